@@ -1,0 +1,46 @@
+#include "engine/render/texture.h"
+
+#include <utility>
+
+namespace engine {
+
+Texture::Texture(int width, int height, std::vector<uint8_t> rgba, std::string name)
+    : width_(width), height_(height), pixels_(std::move(rgba)), name_(std::move(name)) {
+  pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 255);
+}
+
+std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<uint8_t> rgba, std::string name) {
+  return std::make_shared<Texture>(width, height, std::move(rgba), std::move(name));
+}
+
+std::shared_ptr<Texture> Texture::placeholder() {
+  static std::shared_ptr<Texture> checker = [] {
+    const int n = 8;
+    std::vector<uint8_t> px(n * n * 4);
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        bool magenta = ((x / 2) + (y / 2)) % 2 == 0;
+        uint8_t* p = &px[static_cast<size_t>((y * n + x) * 4)];
+        p[0] = magenta ? 255 : 0;
+        p[1] = 0;
+        p[2] = magenta ? 255 : 0;
+        p[3] = 255;
+      }
+    auto t = fromPixels(n, n, std::move(px), "placeholder");
+    t->filter = Filter::Nearest;
+    t->mipmaps = false;
+    return t;
+  }();
+  return checker;
+}
+
+std::shared_ptr<Texture> Texture::white() {
+  static std::shared_ptr<Texture> white = [] {
+    auto t = fromPixels(2, 2, std::vector<uint8_t>(16, 255), "white");
+    t->mipmaps = false;
+    return t;
+  }();
+  return white;
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+// A picture in memory (RGBA8, rows top first) that the renderer uploads to the
+// GPU when it has a context. Headless runs keep only the pixels, so code that
+// makes textures runs the same with or without a window.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Texture {
+ public:
+  enum class Filter { Linear, Nearest };
+  enum class Wrap { Clamp, Repeat };
+
+  Texture(int width, int height, std::vector<uint8_t> rgba, std::string name = {});
+  static std::shared_ptr<Texture> fromPixels(int width, int height, std::vector<uint8_t> rgba, std::string name = {});
+  // A small magenta-and-black checker shown where a picture could not be loaded.
+  static std::shared_ptr<Texture> placeholder();
+  static std::shared_ptr<Texture> white();
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::string& name() const { return name_; }
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  // Change pixels in place (a glyph atlas growing); the next draw re-uploads.
+  std::vector<uint8_t>& editPixels() {
+    ++version_;
+    return pixels_;
+  }
+  uint64_t version() const { return version_; }
+
+  Filter filter = Filter::Linear;
+  Wrap wrap = Wrap::Repeat;
+  bool mipmaps = true;
+
+  // The renderer's GPU copy; 0 until uploaded. Only the renderer touches these.
+  uint32_t gpuId = 0;
+  uint64_t gpuVersion = 0;
+
+ private:
+  int width_;
+  int height_;
+  std::vector<uint8_t> pixels_;
+  std::string name_;
+  uint64_t version_ = 1;
+};
+
+}  // namespace engine
