@@ -69,6 +69,9 @@ class CloneMap {
   std::unordered_map<const Tracked*, Tracked*> map_;
 };
 
+template <class M, class Enable = void>
+struct FieldCodec;
+
 namespace fieldcodec {
 
 bool decode(bool& v, const Json& j, LoadContext& ctx);
@@ -179,14 +182,14 @@ bool decode(std::vector<E>& v, const Json& j, LoadContext& ctx) {
   if (!ok) return false;
   std::vector<E> out(n);
   for (size_t i = 0; i < n; ++i)
-    if (!decode(out[i], detail::arrayAt(j, i), ctx)) return false;
+    if (!FieldCodec<E>::decode(out[i], detail::arrayAt(j, i), ctx)) return false;
   v = std::move(out);
   return true;
 }
 template <class E>
 void encode(const std::vector<E>& v, Json& j, const SaveContext& ctx) {
   detail::makeArray(j);
-  for (const E& e : v) encode(e, detail::append(j), ctx);
+  for (const E& e : v) FieldCodec<E>::encode(e, detail::append(j), ctx);
 }
 
 // Rewiring: only handles and lists of them hold references to rewire.
@@ -199,10 +202,20 @@ void remap(Handle<T>& v, const CloneMap& map) {
 }
 template <class E>
 void remap(std::vector<E>& v, const CloneMap& map) {
-  for (E& e : v) remap(e, map);
+  for (E& e : v) FieldCodec<E>::remap(e, map);
 }
 
 }  // namespace fieldcodec
+
+// How a field kind reads, writes and rewires itself. The default uses the
+// fieldcodec overloads above; a module with a kind of its own (an inline
+// material, say) specialises FieldCodec for it before components use it.
+template <class M, class Enable>
+struct FieldCodec {
+  static bool decode(M& v, const Json& j, LoadContext& ctx) { return fieldcodec::decode(v, j, ctx); }
+  static void encode(const M& v, Json& j, const SaveContext& ctx) { fieldcodec::encode(v, j, ctx); }
+  static void remap(M& v, const CloneMap& map) { fieldcodec::remap(v, map); }
+};
 
 class FieldBase {
  public:
@@ -223,16 +236,16 @@ class Field final : public FieldBase {
  public:
   Field(std::string name, M T::*member) : FieldBase(std::move(name)), member_(member) {}
   bool decode(Component& c, const Json& j, LoadContext& ctx) const override {
-    return fieldcodec::decode(static_cast<T&>(c).*member_, j, ctx);
+    return FieldCodec<M>::decode(static_cast<T&>(c).*member_, j, ctx);
   }
   void encode(const Component& c, Json& j, const SaveContext& ctx) const override {
-    fieldcodec::encode(static_cast<const T&>(c).*member_, j, ctx);
+    FieldCodec<M>::encode(static_cast<const T&>(c).*member_, j, ctx);
   }
   void copy(Component& to, const Component& from) const override {
     static_cast<T&>(to).*member_ = static_cast<const T&>(from).*member_;
   }
   void remap(Component& c, const CloneMap& map) const override {
-    fieldcodec::remap(static_cast<T&>(c).*member_, map);
+    FieldCodec<M>::remap(static_cast<T&>(c).*member_, map);
   }
 
  private:
