@@ -55,7 +55,7 @@ void Node::enterScene(Scene* scene) {
 std::vector<std::unique_ptr<Node>>& Node::siblings() {
   if (parent_) return parent_->children_;
   AA_ASSERT(scene_, "a prototype root has no siblings; build prototypes from the root down");
-  return scene_->roots();
+  return scene_->rootList();
 }
 
 size_t Node::parentChildCount() const { return const_cast<Node*>(this)->siblings().size(); }

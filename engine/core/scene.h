@@ -112,7 +112,7 @@ class Scene {
     double dueGameTime = 0;
   };
 
-  std::vector<std::unique_ptr<Node>>& roots() { return roots_; }
+  std::vector<std::unique_ptr<Node>>& rootList() { return roots_; }
 
   // Brings a component's hooks in line with its node and enabled flag.
   void refresh(Component& c);
