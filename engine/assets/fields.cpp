@@ -153,8 +153,15 @@ void encode(const Vec2& v, Json& j, const SaveContext&) { j = Json::array({v.x, 
 void encode(const Vec2i& v, Json& j, const SaveContext&) { j = Json::array({v.x, v.y}); }
 void encode(const Vec3& v, Json& j, const SaveContext&) { j = Json::array({v.x, v.y, v.z}); }
 void encode(const Quat& v, Json& j, const SaveContext&) {
+  // Angles are written to a ten-thousandth of a degree so that the float noise
+  // of a quaternion round trip never changes a saved file.
+  auto tidy = [](float degrees) {
+    float rounded = std::round(degrees * 1e4f) / 1e4f;
+    if (rounded >= 360.0f) rounded -= 360.0f;
+    return rounded == 0.0f ? 0.0f : rounded;  // no "-0"
+  };
   Vec3 e = v.eulerAngles();
-  j = Json::array({e.x, e.y, e.z});
+  j = Json::array({tidy(e.x), tidy(e.y), tidy(e.z)});
 }
 void encode(const Rgba& v, Json& j, const SaveContext&) { j = Json::array({v.r, v.g, v.b, v.a}); }
 void encode(const Handle<Node>& v, Json& j, const SaveContext& ctx) {

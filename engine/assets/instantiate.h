@@ -21,6 +21,13 @@ struct InstantiateOptions {
   // World pose of the copy's root; when unset, its local pose is the source's.
   std::optional<Vec3> position;
   std::optional<Quat> rotation;
+
+  // Shorthand for the common case of building a copy before showing it.
+  static InstantiateOptions inactive() {
+    InstantiateOptions options;
+    options.active = false;
+    return options;
+  }
 };
 
 // A detached copy of `source`, outside any scene (a prototype tree).

@@ -1,0 +1,72 @@
+#include "app/game_app.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "app/frame_stats.h"
+#include "engine/assets/instantiate.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/template.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+
+namespace app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+uint64_t chooseSeed(const Options& options) {
+  if (options.seedGiven) return options.seed;
+  return static_cast<uint64_t>(Clock::now().time_since_epoch().count());
+}
+
+// The assets folder: next to the executable when installed, else the source tree's.
+std::filesystem::path findAssets() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
+      if (std::filesystem::is_directory(dir / "assets" / "Config", ec)) return dir / "assets";
+  }
+  return std::filesystem::path(AA_SOURCE_DIR) / "assets";
+}
+
+}  // namespace
+
+int run(const Options& options) {
+  Clock::time_point start = Clock::now();
+  engine::Resources::setSharedRoot(findAssets());
+  uint64_t seed = chooseSeed(options);
+  auto scene = std::make_unique<engine::Scene>(seed);
+
+  if (!options.headless) {
+    engine::log::warn("this build has no window yet: running headless");
+  }
+
+  FrameStats stats;
+  double firstFrameAt = 0;
+  int64_t frames = options.frames.value_or(600);
+  Clock::time_point loopStart = Clock::now();
+  for (int64_t i = 0; i < frames; ++i) {
+    Clock::time_point frameStart = Clock::now();
+    scene->step(options.frameTime);
+    stats.add(secondsSince(frameStart));
+    if (i == 0) firstFrameAt = secondsSince(start);
+  }
+  double wall = secondsSince(loopStart);
+
+  std::printf("frames: %lld\n", static_cast<long long>(stats.count()));
+  std::printf("simulated seconds: %.3f\n", scene->time().gameTime);
+  std::printf("wall seconds: %.3f\n", wall);
+  std::printf("start to first frame: %.2f ms\n", firstFrameAt * 1000);
+  std::printf("frame time ms: median %.4f  p95 %.4f  max %.4f\n", stats.quantile(0.5) * 1000,
+              stats.quantile(0.95) * 1000, stats.max() * 1000);
+  std::printf("seed: %llu\n", static_cast<unsigned long long>(seed));
+  return 0;
+}
+
+}  // namespace app

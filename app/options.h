@@ -1,0 +1,31 @@
+// The command line of answer-arena.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  std::optional<int64_t> frames;  // stop after this many frames
+  uint64_t seed = 0;              // 0: seeded from the clock
+  bool seedGiven = false;
+  std::string dataDir;            // empty: the user's data folder
+  float frameTime = 1.0f / 60.0f;  // headless frame time in seconds
+  int windowWidth = 540;
+  int windowHeight = 960;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the command line is valid
+};
+
+ParseResult parseOptions(const std::vector<std::string>& args);
+std::string usage();
+
+}  // namespace app

@@ -1,0 +1,39 @@
+// The command line: valid forms, and clear errors for everything else.
+#include <gtest/gtest.h>
+
+#include "app/frame_stats.h"
+#include "app/options.h"
+
+using app::parseOptions;
+
+TEST(OptionsTest, ReadsEveryOption) {
+  auto r = parseOptions({"--headless", "--frames", "120", "--seed", "42", "--data-dir", "/tmp/x", "--frame-time",
+                         "0.05", "--window", "720x1280"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_TRUE(r.options.headless);
+  EXPECT_EQ(r.options.frames, 120);
+  EXPECT_EQ(r.options.seed, 42u);
+  EXPECT_TRUE(r.options.seedGiven);
+  EXPECT_EQ(r.options.dataDir, "/tmp/x");
+  EXPECT_FLOAT_EQ(r.options.frameTime, 0.05f);
+  EXPECT_EQ(r.options.windowWidth, 720);
+  EXPECT_EQ(r.options.windowHeight, 1280);
+}
+
+TEST(OptionsTest, RefusesUnknownAndMalformedOptions) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--bogus"},        {"--frames"},          {"--frames", "ten"},    {"--frames", "-3"},
+      {"--seed", "1.5"},  {"--frame-time", "1"}, {"--frame-time", "x"},  {"--window", "540"},
+      {"--window", "0x0"}, {"--data-dir"},       {"--frames", "12abc"},
+  };
+  for (const auto& args : bad) EXPECT_NE(parseOptions(args).error, "") << args[0];
+}
+
+TEST(FrameStatsTest, QuantilesByNearestRank) {
+  app::FrameStats stats;
+  EXPECT_EQ(stats.quantile(0.5), 0);
+  for (int i = 1; i <= 100; ++i) stats.add(i);
+  EXPECT_EQ(stats.quantile(0.5), 50);
+  EXPECT_EQ(stats.quantile(0.95), 95);
+  EXPECT_EQ(stats.max(), 100);
+}
