@@ -14,6 +14,7 @@ void LoadContext::fail(const std::string& message) {
   failed = true;
   error = file;
   if (!objectPath.empty()) error += ": object \"" + objectPath + "\"";
+  if (!record.empty()) error += ": record " + record;
   if (!component.empty()) error += ", component \"" + component + "\"";
   if (!field.empty()) error += ", field \"" + field + "\"";
   error += ": " + message;

@@ -44,6 +44,7 @@ struct LoadContext {
   std::string field;
   bool failed = false;
   std::string error;
+  std::string record;  // for plain records: which entry of which list, e.g. "traps[3] (id 1004)"
 
   // Records the first error, naming file, object, component and field.
   void fail(const std::string& message);

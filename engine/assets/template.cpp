@@ -21,7 +21,7 @@ struct PendingFields {
 
 class TemplateBuilder {
  public:
-  TemplateBuilder(Resources& resources, std::string file) : ctx_{resources, std::move(file), nullptr, {}, {}, {}, false, {}} {}
+  TemplateBuilder(Resources& resources, std::string file) : ctx_{resources, std::move(file), nullptr, {}, {}, {}, false, {}, {}} {}
 
   std::unique_ptr<Node> build(const Json& json) {
     std::unique_ptr<Node> root = buildNode(json, "");
