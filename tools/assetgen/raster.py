@@ -341,14 +341,29 @@ def pie(cx, cy, r, a0, a1):
 
 
 def heart(cx, cy, size):
-    """Heart of about `size` pixels width, centred on (cx, cy)."""
+    """Heart of about `size` pixels width, centred on (cx, cy): two round
+    lobes joined to the tip by their outer tangent lines."""
     s = size / 2.0
     r = s * 0.52
-    lobes = circle(cx - s * 0.45, cy - s * 0.28, r) | circle(cx + s * 0.45, cy - s * 0.28, r)
-    tip = polygon([(cx - s * 0.93, cy - s * 0.12), (cx + s * 0.93, cy - s * 0.12), (cx, cy + s * 0.9)])
-    body = lobes | tip
+    tip = (cx, cy + s * 0.9)
+    parts = []
+    pts = [tip]
+    for side in (-1.0, 1.0):
+        ox, oy = cx + side * s * 0.45, cy - s * 0.28
+        parts.append(circle(ox, oy, r))
+        vx, vy = tip[0] - ox, tip[1] - oy
+        d = math.hypot(vx, vy)
+        base = math.atan2(vy, vx)
+        off = math.acos(r / d)
+        a = base + off if side < 0 else base - off
+        pts.append((ox + r * math.cos(a), oy + r * math.sin(a)))
+        pts.append((ox, oy))
+    # tip, left tangent, left centre, right tangent, right centre -> reorder
+    poly = [tip, pts[1], pts[2], pts[4], pts[3]]
+    body = union(parts[0], parts[1], polygon(poly))
     body.bbox = (cx - s * 1.0, cy - s * 0.82, cx + s * 1.0, cy + s * 0.92)
     return body
+
 
 # ---------------------------------------------------------------- canvas
 
