@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -113,12 +114,13 @@ class Checker {
     if (!missing.empty()) problem(file, record, field, "no font of the game has the characters \"" + missing + "\"");
   }
 
-  // Lower-case letters and digits only, so that "What is 2 + 2?" and
-  // "what is 2+2" count as the same question.
+  // Lower-case letters, digits and arithmetic signs only, so that "What is
+  // 2 + 2?" and "what is 2+2" count as the same question but "9 - 3" and
+  // "9 + 3" do not.
   static std::string normalised(const std::string& text) {
     std::string out;
     for (unsigned char c : text)
-      if (std::isalnum(c) || c >= 0x80) out += static_cast<char>(std::tolower(c));
+      if (std::isalnum(c) || c >= 0x80 || std::strchr("+-*/=<>%", c)) out += static_cast<char>(std::tolower(c));
     return out;
   }
 
