@@ -155,3 +155,16 @@ TEST_F(ContentValidatorTest, GlyphsAreCheckedWhenAFontCheckIsGiven) {
 }
 
 }  // namespace
+
+namespace {
+
+// The content the game ships passes the same checks an author runs.
+TEST(ShippedContentTest, PassesTheValidator) {
+  engine::LogCapture quiet;
+  auto problems = ValidateContent(std::filesystem::path(AA_SOURCE_DIR) / "assets");
+  std::string text;
+  for (const auto& p : problems) text += p.text() + "\n";
+  EXPECT_TRUE(problems.empty()) << text;
+}
+
+}  // namespace
