@@ -1,0 +1,133 @@
+// The progress store: defaults of a fresh install, the guarded and saturating
+// sums, distinct keys per mode, the day stamp, and values surviving a reopen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <limits>
+
+#include "data/game_clock.h"
+#include "data/user_data.h"
+#include "engine/store/settings_store.h"
+
+namespace {
+
+class UserDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override { UserData::Bind(&store); }
+  void TearDown() override {
+    UserData::Bind(nullptr);
+    GameClock::SetNowForTests({});
+  }
+  engine::SettingsStore store;  // in memory
+};
+
+TEST_F(UserDataTest, AFreshStoreReadsTheStartingValues) {
+  EXPECT_EQ(UserData::GetGold(), 0);
+  EXPECT_EQ(UserData::GetGameStage(), 1);
+  for (int mode = 1; mode <= 4; ++mode) EXPECT_EQ(UserData::GetRecentLevel(mode), 1);
+  EXPECT_EQ(UserData::GetRecentBall(), 1);
+  EXPECT_EQ(UserData::GetRecentHat(), 0);
+  EXPECT_TRUE(UserData::IsOpenSound());
+  EXPECT_TRUE(UserData::IsOpenShake());
+  EXPECT_EQ(UserData::GetRecentPassAward_Type(), 1);
+  EXPECT_EQ(UserData::GetRecentPassAward_ID(), 1);
+  EXPECT_EQ(UserData::GetRecentPassAward_Progress(), 0);
+  EXPECT_EQ(UserData::GetFirstLoginGame(), 0);
+  EXPECT_TRUE(UserData::IsNewPlayer());
+  EXPECT_FALSE(UserData::IsHasAdvert());
+  EXPECT_EQ(UserData::GetToday_1("x"), "2017-1-1");
+  EXPECT_EQ(UserData::GetTodayTime("x"), "2011-11-11-00:00:00");
+  EXPECT_EQ(store.size(), 0u);  // reading writes nothing
+}
+
+TEST_F(UserDataTest, GoldIsGuardedAndSaturates) {
+  UserData::SetGold(50);
+  EXPECT_TRUE(UserData::SubGold(50));
+  EXPECT_EQ(UserData::GetGold(), 0);
+  UserData::SetGold(10);
+  EXPECT_FALSE(UserData::SubGold(11));
+  EXPECT_EQ(UserData::GetGold(), 10);
+  UserData::SetGold(std::numeric_limits<int32_t>::max() - 5);
+  UserData::AddGold(1000);
+  EXPECT_EQ(UserData::GetGold(), std::numeric_limits<int32_t>::max());
+  UserData::SetLottoNum(0, std::numeric_limits<int32_t>::max());
+  UserData::OnAddLottoNum(0);
+  EXPECT_EQ(UserData::GetLottoNum(0), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(UserData::GetLottoNum(1), 0);  // the kinds count apart
+}
+
+TEST_F(UserDataTest, KeysFollowTheStoredFormat) {
+  UserData::SetRecentLevel(1, 7);
+  UserData::SetRecentLevel(2, 9);
+  EXPECT_EQ(store.getInt("RecentLevel"), 7);
+  EXPECT_EQ(store.getInt("RecentLevel_2"), 9);
+  UserData::SetBallNum(12, 1);
+  EXPECT_EQ(store.getInt("BallNum_12"), 1);
+  EXPECT_TRUE(UserData::IsHasBall(12));
+  EXPECT_FALSE(UserData::IsHasHat(12));
+  store.setInt("sound", 2);  // anything but 0 is off
+  EXPECT_FALSE(UserData::IsOpenSound());
+  UserData::SetNoHasAdvert(1);
+  EXPECT_TRUE(UserData::IsHasAdvert());  // true means exempt from adverts
+}
+
+TEST_F(UserDataTest, RankIsRandomUntilWrittenThenStable) {
+  bool differed = false;
+  int32_t first = UserData::GetPlayerRank();
+  for (int i = 0; i < 50; ++i) {
+    int32_t rank = UserData::GetPlayerRank();
+    EXPECT_GE(rank, 60000);
+    EXPECT_LT(rank, 60100);
+    differed = differed || rank != first;
+  }
+  EXPECT_TRUE(differed);
+  UserData::SetPlayerRankAndScore(60042, 90);
+  EXPECT_EQ(UserData::GetPlayerRank(), 60042);
+  EXPECT_EQ(UserData::GetPlayerRank(), 60042);
+  EXPECT_EQ(UserData::GetPlayerScore(), 90);
+}
+
+TEST_F(UserDataTest, TheDayStampPassesAtLocalMidnight) {
+  std::tm noon{};
+  noon.tm_year = 126;
+  noon.tm_mon = 11;
+  noon.tm_mday = 23;
+  noon.tm_hour = 23;
+  noon.tm_min = 59;
+  noon.tm_sec = 50;
+  noon.tm_isdst = -1;
+  std::time_t now = std::mktime(&noon);
+  GameClock::SetNowForTests([&] { return now; });
+  EXPECT_TRUE(UserData::IsPassDay());
+  UserData::SetToday();
+  EXPECT_EQ(UserData::GetToday(), "2026-12-23");
+  EXPECT_FALSE(UserData::IsPassDay());
+  now += 20;  // past midnight
+  EXPECT_TRUE(UserData::IsPassDay());
+  EXPECT_EQ(GameClock::TodayTime(), "2026-12-24-00:00:10");
+  EXPECT_EQ(GameClock::ParseTime("2026-12-24-00:00:10"), now);
+  EXPECT_FALSE(GameClock::ParseTime("2026-12-24 00:00:10"));
+}
+
+TEST_F(UserDataTest, ProgressSurvivesReopeningTheStore) {
+  auto folder = std::filesystem::temp_directory_path() / "aa_userdata_reopen";
+  std::filesystem::remove_all(folder);
+  {
+    engine::SettingsStore file;
+    ASSERT_TRUE(file.openFolder(folder));
+    UserData::Bind(&file);
+    UserData::SetGold(1234);
+    UserData::SetGameStage(17);
+    UserData::SetToday();
+  }
+  engine::SettingsStore again;
+  ASSERT_TRUE(again.openFolder(folder));
+  UserData::Bind(&again);
+  EXPECT_EQ(UserData::GetGold(), 1234);
+  EXPECT_EQ(UserData::GetGameStage(), 17);
+  EXPECT_FALSE(UserData::IsPassDay());
+  UserData::Bind(&store);
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
