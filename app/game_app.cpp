@@ -11,6 +11,9 @@
 #include "engine/assets/template.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/store/data_folder.h"
+#include "engine/store/settings_store.h"
+#include "data/user_data.h"
 
 namespace app {
 namespace {
@@ -40,6 +43,13 @@ std::filesystem::path findAssets() {
 int run(const Options& options) {
   Clock::time_point start = Clock::now();
   engine::Resources::setSharedRoot(findAssets());
+  // The player's progress: opened before anything reads it, and bound for the
+  // whole run. A bad file is moved aside by the store, which says so in the log.
+  engine::SettingsStore store;
+  std::filesystem::path dataFolder = engine::DataFolder::resolve(options.dataDir);
+  if (store.openFolder(dataFolder)) engine::log::info("progress kept in %s", store.file().c_str());
+  UserData::Bind(&store);
+
   uint64_t seed = chooseSeed(options);
   auto scene = std::make_unique<engine::Scene>(seed);
 
@@ -66,6 +76,8 @@ int run(const Options& options) {
   std::printf("frame time ms: median %.4f  p95 %.4f  max %.4f\n", stats.quantile(0.5) * 1000,
               stats.quantile(0.95) * 1000, stats.max() * 1000);
   std::printf("seed: %llu\n", static_cast<unsigned long long>(seed));
+  scene.reset();  // components may still write progress while they are destroyed
+  UserData::Bind(nullptr);
   return 0;
 }
 
