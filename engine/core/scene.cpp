@@ -47,14 +47,18 @@ void Scene::destroy(Node* node, float delaySeconds) {
   if (!node) return;
   AA_ASSERT(node->scene_ == this, "destroy: the node belongs to another scene");
   if (delaySeconds > 0) {
-    delayed_.push_back({Handle<Node>(node), time_.gameTime + delaySeconds});
+    delayed_.push_back({Handle<Node>(node), {}, time_.gameTime + delaySeconds});
     return;
   }
   markForDestruction(*node);
 }
 
-void Scene::destroy(Component* component) {
+void Scene::destroy(Component* component, float delaySeconds) {
   if (!component || component->markedForDestruction_) return;
+  if (delaySeconds > 0) {
+    delayed_.push_back({{}, Handle<Component>(component), time_.gameTime + delaySeconds});
+    return;
+  }
   component->markedForDestruction_ = true;
   pendingComponents_.emplace_back(component);
 }
@@ -343,12 +347,14 @@ void Scene::resumeSequences() {
 // --- destruction ---
 
 void Scene::destroyMarked() {
-  for (auto& d : delayed_)
-    if (Node* n = d.node.get(); n && time_.gameTime + 1e-9 >= d.dueGameTime) {
-      markForDestruction(*n);
-      d.node.reset();
-    }
-  std::erase_if(delayed_, [](const DelayedDestroy& d) { return !d.node; });
+  for (auto& d : delayed_) {
+    if (time_.gameTime + 1e-9 < d.dueGameTime) continue;
+    if (Node* n = d.node.get()) markForDestruction(*n);
+    if (Component* c = d.component.get()) destroy(c);
+    d.node.reset();
+    d.component.reset();
+  }
+  std::erase_if(delayed_, [](const DelayedDestroy& d) { return !d.node && !d.component; });
 
   // Hooks may destroy more; a bound keeps a destroy-in-onDestroy chain finite.
   for (int pass = 0; pass < 16 && (!pendingNodes_.empty() || !pendingComponents_.empty()); ++pass) {

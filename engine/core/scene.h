@@ -58,7 +58,7 @@ class Scene {
   // Marks the node and its subtree; they stop ticking now and are destroyed at
   // the end of the frame. With a delay, after that many seconds of game time.
   void destroy(Node* node, float delaySeconds = 0);
-  void destroy(Component* component);
+  void destroy(Component* component, float delaySeconds = 0);
 
   // --- the frame ---
   // Runs one frame of `realSeconds` (capped at time().maxFrame).
@@ -107,8 +107,10 @@ class Scene {
     bool running = false;
     bool cancelled = false;
   };
+  // One of node or component is set.
   struct DelayedDestroy {
     Handle<Node> node;
+    Handle<Component> component;
     double dueGameTime = 0;
   };
 

@@ -138,9 +138,13 @@ TEST_F(LifecycleTest, DestructionHappensAtTheEndOfTheFrameAndNothingTicksAfterIt
 TEST_F(LifecycleTest, DelayedDestructionWaitsForGameTime) {
   Node* node = scene.createNode("A");
   Handle<Node> handle(node);
+  Handle<Recorder> soon(addRecorder(scene.createNode("B"), "B"));
   scene.destroy(node, 0.5f);
+  scene.destroy(soon.get(), 0.25f);  // a component alone, its object stays
   for (int i = 0; i < 29; ++i) scene.step(1 / 60.0f);
   EXPECT_TRUE(handle);
+  EXPECT_FALSE(soon);
+  EXPECT_NE(scene.find("B"), nullptr);
   scene.setTimeScale(0);
   for (int i = 0; i < 100; ++i) scene.step(1 / 60.0f);
   EXPECT_TRUE(handle) << "time scale 0 holds game time";
