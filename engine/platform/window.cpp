@@ -1,0 +1,186 @@
+#include "engine/platform/window.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+std::unique_ptr<Window> Window::open(const WindowOptions& options) {
+  // The hint must be set before video starts; it wins over SDL_VIDEODRIVER.
+  if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  // EGL everywhere: the same path as the offscreen driver and phones.
+  SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+  // Touches arrive as touch events only; no synthetic mouse copies of them.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    log::error("window: cannot start video (%s)", SDL_GetError());
+    return nullptr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+  int w = options.width > 0 ? options.width : 540;
+  int h = options.height > 0 ? options.height : 960;
+  SDL_Window* sdl =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!sdl) {
+    log::error("window: cannot open a %dx%d window (%s)", w, h, SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_GLContext context = SDL_GL_CreateContext(sdl);
+  if (!context) {
+    log::error("window: no OpenGL ES 3.0 context (%s)", SDL_GetError());
+    SDL_DestroyWindow(sdl);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(sdl, context);
+  if (options.vsync && SDL_GL_SetSwapInterval(1) != 0)
+    log::debug("window: vsync unavailable (%s)", SDL_GetError());
+  if (!options.vsync) SDL_GL_SetSwapInterval(0);
+
+  std::unique_ptr<Window> window(new Window());
+  window->window_ = sdl;
+  window->context_ = context;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  window->offscreen_ = driver && SDL_strcmp(driver, "offscreen") == 0;
+  window->hidden_ = options.hidden;
+  log::info("window: %dx%d on %s", w, h, driver ? driver : "?");
+  return window;
+}
+
+Window::~Window() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Vec2i Window::drawableSize() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return {w, h};
+}
+
+Vec2i Window::windowSize() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return {w, h};
+}
+
+void Window::setSize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+
+void Window::makeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
+
+void Window::swap() { SDL_GL_SwapWindow(window_); }
+
+Vec2 Window::toDrawable(float x, float y) const {
+  Vec2i win = windowSize();
+  Vec2i px = drawableSize();
+  float sx = win.x > 0 ? static_cast<float>(px.x) / static_cast<float>(win.x) : 1;
+  float sy = win.y > 0 ? static_cast<float>(px.y) / static_cast<float>(win.y) : 1;
+  return {x * sx, static_cast<float>(px.y) - y * sy};
+}
+
+void Window::push(const WindowEvent& event) {
+  events_.push_back(event);
+  if (listener_) listener_(event);
+}
+
+const std::vector<WindowEvent>& Window::pollEvents() {
+  events_.clear();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    WindowEvent out;
+    switch (e.type) {
+      case SDL_QUIT:
+        quitRequested_ = true;
+        out.type = WindowEvent::Type::Quit;
+        push(out);
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            out.type = WindowEvent::Type::Resized;
+            out.size = drawableSize();
+            push(out);
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+            if (!hidden_) {
+              hidden_ = true;
+              out.type = WindowEvent::Type::Hidden;
+              push(out);
+            }
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_EXPOSED:
+            if (hidden_) {
+              hidden_ = false;
+              out.type = WindowEvent::Type::Shown;
+              push(out);
+            }
+            break;
+          case SDL_WINDOWEVENT_CLOSE:
+            quitRequested_ = true;
+            out.type = WindowEvent::Type::Quit;
+            push(out);
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        out.type = e.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Type::PointerDown : WindowEvent::Type::PointerUp;
+        out.position = toDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        out.button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+        push(out);
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        out.type = WindowEvent::Type::PointerMove;
+        out.position = toDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        push(out);
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        // Finger coordinates are 0..1 over the window, top-left origin.
+        if (e.type == SDL_FINGERDOWN) {
+          if (touchDown_) break;
+          touchDown_ = true;
+          touchFinger_ = e.tfinger.fingerId;
+          out.type = WindowEvent::Type::PointerDown;
+        } else {
+          if (!touchDown_ || e.tfinger.fingerId != touchFinger_) break;
+          out.type = e.type == SDL_FINGERUP ? WindowEvent::Type::PointerUp : WindowEvent::Type::PointerMove;
+          if (e.type == SDL_FINGERUP) touchDown_ = false;
+        }
+        Vec2i px = drawableSize();
+        out.position = {e.tfinger.x * static_cast<float>(px.x), (1 - e.tfinger.y) * static_cast<float>(px.y)};
+        out.touch = true;
+        push(out);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return events_;
+}
+
+}  // namespace engine
