@@ -166,6 +166,8 @@ SettingsStore::OpenResult SettingsStore::tryOpen(const fs::path& file, std::stri
 
   bool fresh = false;
   if (!checkSchema(&fresh, reason)) return existed ? OpenResult::BadFile : OpenResult::Unavailable;
+  // Rows are tiny: small pages make each commit's -wal frame, and the
+  // checkpoint that folds a thousand of them back, a quarter of the default.
   if (fresh) sqlite3_exec(db_, "PRAGMA page_size=1024", nullptr, nullptr, nullptr);
 
   // WAL with synchronous=NORMAL: a commit is an append to the -wal file with
@@ -422,9 +424,10 @@ void SettingsStore::setString(std::string_view key, std::string_view value) {
 }
 
 void SettingsStore::deleteKey(std::string_view key) {
-  auto it = values_.find(key);
-  if (it == values_.end() && pendingKeys_.find(key) == pendingKeys_.end()) return;
+  // Written through even when absent from memory: the file may hold a row
+  // of a kind that loading ignored.
   std::string name(key);
+  auto it = values_.find(key);
   if (it != values_.end()) values_.erase(it);
   writeThrough(name);
 }

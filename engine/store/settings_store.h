@@ -12,7 +12,8 @@
 // -wal and -shm, and a fresh store starts; nothing is ever deleted. A folder
 // that cannot be written leaves the store in memory only, so the game still
 // plays. A write that fails at run time keeps the new value in memory and is
-// retried with the next write.
+// retried with the next write. This code never removes a -wal file; SQLite
+// folds it back and removes it itself on a clean close.
 #pragma once
 
 #include <cstdint>

@@ -267,12 +267,15 @@ TEST(SettingsStore, ValuesOfAnUnknownTypeAreIgnoredNotFatal) {
   EXPECT_FALSE(store.hasKey("wide"));
   EXPECT_EQ(capture.count(LogLevel::Warning), 3u);
   EXPECT_TRUE(capture.contains("\"wide\""));
-  // Writing the key again replaces the bad row.
+  // Writing the key again replaces the bad row; deleting removes it.
   store.setInt("wide", 2);
+  store.deleteKey("real");
   store.close();
+  LogCapture quiet;
   SettingsStore again;
   ASSERT_TRUE(again.openFile(file));
   EXPECT_EQ(again.getInt("wide"), 2);
+  EXPECT_EQ(quiet.count(LogLevel::Warning), 1u);  // only "blob" is left
 }
 
 TEST(SettingsStore, UnwritableFolderRunsInMemory) {

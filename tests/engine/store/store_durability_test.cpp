@@ -121,8 +121,7 @@ TEST(SettingsStoreDurability, EveryReportedWriteSurvivesSigkill) {
     SettingsStore store;
     ASSERT_TRUE(store.openFolder(dir.path()));
     ASSERT_TRUE(store.movedAsideTo().empty());
-    ASSERT_EQ(capture.count(LogLevel::Warning) + capture.count(LogLevel::Error), 0u)
-        << capture.lines().front().text;
+    for (const auto& line : capture.lines()) ASSERT_LT(line.level, LogLevel::Warning) << line.text;
     for (const auto& [key, value] : reported) {
       if (key[0] == 'n') ASSERT_EQ(std::to_string(store.getInt(key, -1)), value) << key;
       else ASSERT_EQ(store.getString(key), value) << key;
