@@ -28,3 +28,7 @@ struct Material {
 };
 
 }  // namespace engine
+
+// Templates read materials through this codec; it must be seen wherever a
+// component lists a material field.
+#include "engine/render/material_codec.h"

@@ -3,6 +3,66 @@
 #include <algorithm>
 
 namespace engine {
+namespace {
+
+// A point of a profile revolved around the y axis.
+struct ProfilePoint {
+  float rho, y;    // distance from the axis, height
+  float nRho, nY;  // the normal in the profile plane
+  float v;
+};
+
+// Makes every triangle wind so that cross(b - a, c - a) agrees with its
+// vertex normals, and drops triangles without area (at the poles).
+void orientTriangles(Mesh& mesh) {
+  std::vector<uint32_t> kept;
+  kept.reserve(mesh.indices.size());
+  for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+    Vec3 n = cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
+    if (n.lengthSquared() < 1e-14f) continue;
+    Vec3 ref = mesh.normals[a] + mesh.normals[b] + mesh.normals[c];
+    if (dot(n, ref) < 0) std::swap(b, c);
+    kept.insert(kept.end(), {a, b, c});
+  }
+  mesh.indices = std::move(kept);
+}
+
+void lathe(Mesh& mesh, const std::vector<ProfilePoint>& profile, int segments) {
+  auto base = static_cast<uint32_t>(mesh.positions.size());
+  auto columns = static_cast<uint32_t>(segments + 1);
+  for (const ProfilePoint& p : profile)
+    for (int j = 0; j <= segments; ++j) {
+      float phi = 2 * kPi * static_cast<float>(j) / static_cast<float>(segments);
+      float c = std::cos(phi), s = std::sin(phi);
+      mesh.positions.push_back({p.rho * c, p.y, p.rho * s});
+      mesh.normals.push_back(Vec3{p.nRho * c, p.nY, p.nRho * s}.normalized());
+      mesh.uvs.push_back({static_cast<float>(j) / static_cast<float>(segments), p.v});
+    }
+  for (uint32_t i = 0; i + 1 < profile.size(); ++i)
+    for (uint32_t j = 0; j < static_cast<uint32_t>(segments); ++j) {
+      uint32_t a = base + i * columns + j, b = a + columns, c = b + 1, d = a + 1;
+      mesh.indices.insert(mesh.indices.end(), {a, b, c, a, c, d});
+    }
+}
+
+void disc(Mesh& mesh, float radius, float y, float ny, int segments) {
+  auto center = static_cast<uint32_t>(mesh.positions.size());
+  mesh.positions.push_back({0, y, 0});
+  mesh.normals.push_back({0, ny, 0});
+  mesh.uvs.push_back({0.5f, 0.5f});
+  for (int j = 0; j <= segments; ++j) {
+    float phi = 2 * kPi * static_cast<float>(j) / static_cast<float>(segments);
+    float c = std::cos(phi), s = std::sin(phi);
+    mesh.positions.push_back({radius * c, y, radius * s});
+    mesh.normals.push_back({0, ny, 0});
+    mesh.uvs.push_back({0.5f + 0.5f * c, 0.5f + 0.5f * s});
+  }
+  for (uint32_t j = 0; j < static_cast<uint32_t>(segments); ++j)
+    mesh.indices.insert(mesh.indices.end(), {center, center + 1 + j, center + 2 + j});
+}
+
+}  // namespace
 
 Bounds Mesh::bounds() const {
   if (positions.empty()) return {};
@@ -48,6 +108,89 @@ std::shared_ptr<Mesh> Mesh::box(Vec3 size) {
     }
     for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh->indices.push_back(base + i);
   }
+  return mesh;
+}
+
+std::shared_ptr<Mesh> Mesh::sphere(float radius, int segments, int rings) {
+  segments = std::max(segments, 3);
+  rings = std::max(rings, 2);
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = "sphere";
+  std::vector<ProfilePoint> profile;
+  for (int i = 0; i <= rings; ++i) {
+    float theta = kPi * static_cast<float>(i) / static_cast<float>(rings);
+    float s = std::sin(theta), c = std::cos(theta);
+    profile.push_back({radius * s, radius * c, s, c, 1 - static_cast<float>(i) / static_cast<float>(rings)});
+  }
+  lathe(*mesh, profile, segments);
+  orientTriangles(*mesh);
+  return mesh;
+}
+
+std::shared_ptr<Mesh> Mesh::capsule(float radius, float height, int segments, int rings) {
+  segments = std::max(segments, 3);
+  rings = std::max(rings, 1);
+  height = std::max(height, 2 * radius);
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = "capsule";
+  float half = height * 0.5f - radius;  // centre of each cap
+  std::vector<ProfilePoint> profile;
+  for (int cap = 0; cap < 2; ++cap)
+    for (int i = 0; i <= rings; ++i) {
+      float theta = kPi * 0.5f * (static_cast<float>(i) / static_cast<float>(rings) + static_cast<float>(cap));
+      float s = std::sin(theta), c = std::cos(theta);
+      float y = radius * c + (cap == 0 ? half : -half);
+      profile.push_back({radius * s, y, s, c, height > 0 ? y / height + 0.5f : 0.5f});
+    }
+  lathe(*mesh, profile, segments);
+  orientTriangles(*mesh);
+  return mesh;
+}
+
+std::shared_ptr<Mesh> Mesh::cylinder(float radius, float height, int segments) {
+  segments = std::max(segments, 3);
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = "cylinder";
+  float h = height * 0.5f;
+  lathe(*mesh, {{radius, h, 1, 0, 1}, {radius, -h, 1, 0, 0}}, segments);
+  disc(*mesh, radius, h, 1, segments);
+  disc(*mesh, radius, -h, -1, segments);
+  orientTriangles(*mesh);
+  return mesh;
+}
+
+std::shared_ptr<Mesh> Mesh::plane(Vec2 size, int subdivisions) {
+  subdivisions = std::clamp(subdivisions, 1, 256);
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = "plane";
+  auto n = static_cast<uint32_t>(subdivisions);
+  for (uint32_t i = 0; i <= n; ++i)
+    for (uint32_t j = 0; j <= n; ++j) {
+      float u = static_cast<float>(j) / static_cast<float>(n), v = static_cast<float>(i) / static_cast<float>(n);
+      mesh->positions.push_back({(u - 0.5f) * size.x, 0, (v - 0.5f) * size.y});
+      mesh->normals.push_back({0, 1, 0});
+      mesh->uvs.push_back({u, v});
+    }
+  for (uint32_t i = 0; i < n; ++i)
+    for (uint32_t j = 0; j < n; ++j) {
+      uint32_t a = i * (n + 1) + j, b = a + 1, c = a + n + 2, d = a + n + 1;
+      mesh->indices.insert(mesh->indices.end(), {a, b, c, a, c, d});
+    }
+  orientTriangles(*mesh);
+  return mesh;
+}
+
+std::shared_ptr<Mesh> Mesh::quad(Vec2 size) {
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = "quad";
+  const Vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (const Vec2& c : corners) {
+    mesh->positions.push_back({(c.x - 0.5f) * size.x, (c.y - 0.5f) * size.y, 0});
+    mesh->normals.push_back({0, 0, -1});
+    mesh->uvs.push_back(c);
+  }
+  mesh->indices = {0, 1, 2, 0, 2, 3};
+  orientTriangles(*mesh);
   return mesh;
 }
 

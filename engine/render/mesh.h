@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/gpu_slot.h"
 
 namespace engine {
 
@@ -34,12 +35,27 @@ struct Mesh {
   void touch() { ++version; }
 
   uint64_t version = 1;
-  // The renderer's GPU copy; only the renderer touches these.
-  mutable uint32_t gpuVertexBuffer = 0, gpuIndexBuffer = 0, gpuVertexArray = 0;
-  mutable uint64_t gpuVersion = 0;
+  // The renderer's GPU copy; only the renderer touches it.
+  mutable GpuMeshSlot gpu;
 
-  // A box centred on the origin, 24 vertices with face normals and uvs per face.
+  // Primitives, centred on the origin, with normals and uvs. Their sizes
+  // default to the usual editor primitives: a unit box and sphere, a capsule
+  // and a cylinder 2 high and 1 wide, a 10 x 10 plane, a unit quad.
+  // A box: 24 vertices with face normals and uvs per face.
   static std::shared_ptr<Mesh> box(Vec3 size = {1, 1, 1});
+  static std::shared_ptr<Mesh> sphere(float radius = 0.5f, int segments = 24, int rings = 16);
+  // Along y: a cylinder of `height` including the two half-sphere caps.
+  static std::shared_ptr<Mesh> capsule(float radius = 0.5f, float height = 2, int segments = 24, int rings = 8);
+  // Along y, capped.
+  static std::shared_ptr<Mesh> cylinder(float radius = 0.5f, float height = 2, int segments = 24);
+  // In the xz plane facing +y (a floor), `subdivisions` squares a side.
+  static std::shared_ptr<Mesh> plane(Vec2 size = {10, 10}, int subdivisions = 1);
+  // In the xy plane facing -z, towards a camera that looks along +z (pictures).
+  static std::shared_ptr<Mesh> quad(Vec2 size = {1, 1});
 };
 
 }  // namespace engine
+
+// Templates read meshes through this codec; it must be seen wherever a
+// component lists a mesh field.
+#include "engine/render/mesh_codec.h"

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/gpu_slot.h"
+
 namespace engine {
 
 class Texture {
@@ -36,9 +38,8 @@ class Texture {
   Wrap wrap = Wrap::Repeat;
   bool mipmaps = true;
 
-  // The renderer's GPU copy; 0 until uploaded. Only the renderer touches these.
-  uint32_t gpuId = 0;
-  uint64_t gpuVersion = 0;
+  // The renderer's GPU copy; empty until uploaded. Only the renderer touches it.
+  mutable GpuTextureSlot gpu;
 
  private:
   int width_;

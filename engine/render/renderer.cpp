@@ -1,0 +1,825 @@
+#include "engine/render/renderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <tuple>
+
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/platform/window.h"
+#include "engine/render/camera.h"
+#include "engine/render/directional_light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/shader_program.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+namespace {
+
+// Attribute locations shared by the mesh programs; 3..9 are per instance.
+enum : GLuint { kPosition = 0, kNormal = 1, kUv = 2, kModel = 3, kColor = 7, kUvTransform = 8, kParams = 9 };
+
+const char* kLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iUvTransform;  // scale xy, offset zw
+layout(location = 9) in vec4 iParams;       // glossiness, unlit, receives shadows
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vParams;
+out vec4 vLight;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  // The cofactor matrix: the inverse transpose up to scale, without a division,
+  // signed so that mirrored objects keep outward normals.
+  vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
+  mat3 cofactor = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1));
+  vNormal = cofactor * aNormal * sign(dot(c0, cross(c1, c2)));
+  vUv = aUv * iUvTransform.xy + iUvTransform.zw;
+  vColor = iColor;
+  vParams = iParams;
+  vLight = uLightViewProjection * world;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kLitFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vParams;
+in vec4 vLight;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uLightDirection;  // the way the light travels
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform int uShadows;
+out vec4 fragColor;
+
+float lightVisible(vec3 n, vec3 l) {
+  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float bias = 0.0006 + 0.002 * (1.0 - clamp(dot(n, l), 0.0, 1.0));
+  float sum = 0.0;
+  for (int y = -1; y <= 1; ++y)
+    for (int x = -1; x <= 1; ++x)
+      sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - bias));
+  return sum / 9.0;
+}
+
+void main() {
+  vec4 base = clamp(vColor, 0.0, 1.0) * texture(uTexture, vUv);
+  if (vParams.y > 0.5) {
+    fragColor = base;
+    return;
+  }
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 l = -uLightDirection;
+  float diffuse = max(dot(n, l), 0.0);
+  float visible = 1.0;
+  if (uShadows == 1 && vParams.z > 0.5 && diffuse > 0.0)
+    visible = mix(1.0, lightVisible(n, l), uShadowStrength);
+  vec3 v = normalize(uCameraPosition - vWorld);
+  vec3 h = normalize(l + v);
+  float specular = pow(max(dot(n, h), 0.0), 32.0) * vParams.x * step(0.0001, diffuse);
+  vec3 rgb = base.rgb * (uAmbient + uLightColor * diffuse * visible) + uLightColor * specular * visible;
+  fragColor = vec4(rgb, base.a);
+}
+)";
+
+const char* kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uLightViewProjection;
+void main() {
+  gl_Position = uLightViewProjection * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kDepthFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+const char* kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = clamp(aColor, 0.0, 1.0);
+  gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTexture, vUv); }
+)";
+
+struct Vertex {
+  Vec3 position;
+  Vec3 normal;
+  Vec2 uv;
+};
+
+// What each drawn object hands the GPU, as the instance attributes read it.
+struct Instance {
+  float model[16];
+  Rgba color;
+  float uvTransform[4];
+  float params[4];
+};
+static_assert(sizeof(Instance) == 28 * sizeof(float), "instance attributes are packed floats");
+
+struct Item {
+  const Mesh* mesh;
+  const Texture* texture;
+  Instance instance;
+  float depth;  // along the view, for sorting transparent objects
+  bool transparent;
+  bool doubleSided;
+  bool castShadows;
+  bool visible;
+};
+
+struct Batch {
+  const Mesh* mesh;
+  const Texture* texture;
+  bool doubleSided;
+  uint32_t first;
+  uint32_t count;
+};
+
+struct Plane {
+  float a, b, c, d;
+};
+
+void frustumPlanes(const Mat4& m, Plane out[6]) {
+  auto row = [&](int r) { return Plane{m.at(r, 0), m.at(r, 1), m.at(r, 2), m.at(r, 3)}; };
+  Plane r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+  auto add = [](Plane p, Plane q, float s) { return Plane{p.a + s * q.a, p.b + s * q.b, p.c + s * q.c, p.d + s * q.d}; };
+  out[0] = add(r3, r0, 1);
+  out[1] = add(r3, r0, -1);
+  out[2] = add(r3, r1, 1);
+  out[3] = add(r3, r1, -1);
+  out[4] = add(r3, r2, 1);
+  out[5] = add(r3, r2, -1);
+}
+
+bool boxInside(const Plane planes[6], Vec3 center, Vec3 extent) {
+  for (int i = 0; i < 6; ++i) {
+    const Plane& p = planes[i];
+    float reach = std::fabs(p.a) * extent.x + std::fabs(p.b) * extent.y + std::fabs(p.c) * extent.z;
+    if (p.a * center.x + p.b * center.y + p.c * center.z + p.d + reach < 0) return false;
+  }
+  return true;
+}
+
+uint32_t nextGeneration() {
+  static uint32_t generation = 0;
+  return ++generation;
+}
+
+}  // namespace
+
+// What prepare() decided for the frame, for submit() to draw.
+struct Frame {
+  Vec2i viewport;
+  bool camera = false;
+  bool shadows = false;
+  Mat4 viewProjection, lightViewProjection;
+  Vec3 lightDirection, lightColor, ambient, cameraPosition;
+  Rgba clearColor;
+  float shadowStrength = 0;
+};
+
+struct Renderer::Gpu {
+  uint32_t generation = nextGeneration();
+  Frame frame;
+  ShaderProgram lit, depth, ui;
+  GLuint instanceBuffer = 0;
+  GLuint uiArray = 0, uiVertices = 0, uiIndices = 0;
+  GLuint shadowFramebuffer = 0, shadowTexture = 0;
+  int shadowSize = 0;
+  std::shared_ptr<Mesh> spriteQuad = Mesh::quad({1, 1});
+
+  // Reused every frame.
+  std::vector<Item> items;
+  std::vector<const Item*> opaque, transparent, casters;
+  std::vector<Instance> instances;
+  std::vector<Batch> shadowBatches, opaqueBatches, transparentBatches;
+
+  ~Gpu() {
+    GLuint buffers[] = {instanceBuffer, uiVertices, uiIndices};
+    glDeleteBuffers(3, buffers);
+    glDeleteVertexArrays(1, &uiArray);
+    glDeleteFramebuffers(1, &shadowFramebuffer);
+    glDeleteTextures(1, &shadowTexture);
+  }
+
+  void drainGarbage() {
+    auto& garbage = gpuGarbage();
+    for (const GpuName& n : garbage) {
+      if (n.generation != generation) continue;  // an earlier context's names died with it
+      switch (n.kind) {
+        case GpuName::Kind::Buffer: glDeleteBuffers(1, &n.name); break;
+        case GpuName::Kind::VertexArray: glDeleteVertexArrays(1, &n.name); break;
+        case GpuName::Kind::Texture: glDeleteTextures(1, &n.name); break;
+      }
+    }
+    garbage.clear();
+  }
+
+  bool ensureShadowMap(int size) {
+    if (shadowTexture && shadowSize == size) return true;
+    if (!shadowTexture) glGenTextures(1, &shadowTexture);
+    if (!shadowFramebuffer) glGenFramebuffers(1, &shadowFramebuffer);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowSize = size;
+    if (!complete) log::error("renderer: the %dx%d shadow map cannot be drawn into; shadows are off", size, size);
+    return complete;
+  }
+
+  // Checks a new or changed mesh on the CPU: false for one that cannot be drawn
+  // (reported once per version).
+  bool inspect(const Mesh& mesh) {
+    GpuMeshSlot& slot = mesh.gpu;
+    if (slot.inspectedVersion == mesh.version) return slot.drawable;
+    slot.inspectedVersion = mesh.version;
+    size_t n = mesh.positions.size();
+    bool ok = n > 0 && !mesh.indices.empty() && mesh.indices.size() % 3 == 0 &&
+              (mesh.normals.empty() || mesh.normals.size() == n) && (mesh.uvs.empty() || mesh.uvs.size() == n) &&
+              n <= UINT32_MAX;
+    for (size_t i = 0; ok && i < mesh.indices.size(); ++i) ok = mesh.indices[i] < n;
+    slot.drawable = ok;
+    if (!ok) {
+      log::warn("renderer: mesh \"%s\" is not drawable (empty, or arrays and indices disagree); skipped",
+                mesh.name.c_str());
+      return false;
+    }
+    slot.triangleCount = static_cast<uint32_t>(mesh.indices.size() / 3);
+    Bounds b = mesh.bounds();
+    std::memcpy(slot.boundsMin, &b.min, sizeof(slot.boundsMin));
+    std::memcpy(slot.boundsMax, &b.max, sizeof(slot.boundsMax));
+    return true;
+  }
+
+  // Uploads the mesh when new or changed; false for a mesh that cannot be drawn.
+  bool upload(const Mesh& mesh) {
+    GpuMeshSlot& slot = mesh.gpu;
+    if (slot.generation == generation && slot.version == mesh.version) return slot.indexCount > 0;
+    if (!inspect(mesh)) return false;
+    if (slot.generation != generation) {
+      // Names from an earlier context mean nothing here.
+      slot.vertexArray = slot.vertexBuffer = slot.indexBuffer = 0;
+    }
+    slot.generation = generation;
+    slot.version = mesh.version;
+    slot.indexCount = 0;
+    size_t n = mesh.positions.size();
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;
+    if (mesh.normals.empty()) {
+      // Flat shading: each triangle gets its own corners with the face normal.
+      vertices.reserve(mesh.indices.size());
+      for (size_t i = 0; i < mesh.indices.size(); i += 3) {
+        uint32_t t[3] = {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]};
+        Vec3 normal = cross(mesh.positions[t[1]] - mesh.positions[t[0]], mesh.positions[t[2]] - mesh.positions[t[0]])
+                          .normalized();
+        for (uint32_t k : t) {
+          indices.push_back(static_cast<uint32_t>(vertices.size()));
+          vertices.push_back({mesh.positions[k], normal, mesh.uvs.empty() ? Vec2{} : mesh.uvs[k]});
+        }
+      }
+    } else {
+      vertices.resize(n);
+      for (size_t i = 0; i < n; ++i) vertices[i] = {mesh.positions[i], mesh.normals[i], mesh.uvs.empty() ? Vec2{} : mesh.uvs[i]};
+      indices = mesh.indices;
+    }
+    bool fresh = slot.vertexArray == 0;
+    if (fresh) {
+      glGenVertexArrays(1, &slot.vertexArray);
+      glGenBuffers(1, &slot.vertexBuffer);
+      glGenBuffers(1, &slot.indexBuffer);
+    }
+    glBindVertexArray(slot.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, slot.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    if (fresh) {
+      glEnableVertexAttribArray(kPosition);
+      glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+      glEnableVertexAttribArray(kNormal);
+      glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+      glEnableVertexAttribArray(kUv);
+      glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+      for (GLuint a = kModel; a <= kParams; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+      }
+    }
+    glBindVertexArray(0);
+    slot.indexCount = static_cast<uint32_t>(indices.size());
+    return true;
+  }
+
+  GLuint upload(const Texture& texture) {
+    GpuTextureSlot& slot = texture.gpu;
+    if (slot.generation == generation && slot.version == texture.version()) return slot.texture;
+    if (slot.generation != generation) slot.texture = 0;
+    slot.generation = generation;
+    slot.version = texture.version();
+    if (!slot.texture) glGenTextures(1, &slot.texture);
+    glBindTexture(GL_TEXTURE_2D, slot.texture);
+    // Texture rows are stored top first; GL's first row is the bottom (v = 0).
+    int w = texture.width(), h = texture.height();
+    std::vector<uint8_t> flipped(texture.pixels().size());
+    size_t rowBytes = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+      std::memcpy(&flipped[static_cast<size_t>(y) * rowBytes], &texture.pixels()[static_cast<size_t>(h - 1 - y) * rowBytes],
+                  rowBytes);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    bool nearest = texture.filter == Texture::Filter::Nearest;
+    GLint wrap = texture.wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+    if (texture.mipmaps) {
+      glGenerateMipmap(GL_TEXTURE_2D);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+    } else {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+    }
+    return slot.texture;
+  }
+
+  // Points the instance attributes of the mesh's vertex array at `first`.
+  void bindInstances(const Mesh& mesh, uint32_t first) {
+    glBindVertexArray(mesh.gpu.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    auto base = static_cast<uintptr_t>(first) * sizeof(Instance);
+    const GLsizei stride = sizeof(Instance);
+    for (GLuint c = 0; c < 4; ++c)
+      glVertexAttribPointer(kModel + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + c * 16));
+    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
+    glVertexAttribPointer(kUvTransform, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(Instance, uvTransform)));
+    glVertexAttribPointer(kParams, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, params)));
+  }
+
+  // Depth-only batches (the shadow map) care about the mesh alone.
+  void appendBatches(const std::vector<const Item*>& list, std::vector<Batch>& out, bool merge, bool depthOnly = false) {
+    for (const Item* item : list) {
+      auto index = static_cast<uint32_t>(instances.size());
+      instances.push_back(item->instance);
+      if (merge && !out.empty()) {
+        Batch& last = out.back();
+        bool sameState = depthOnly || (last.texture == item->texture && last.doubleSided == item->doubleSided);
+        if (last.mesh == item->mesh && sameState && last.first + last.count == index) {
+          ++last.count;
+          continue;
+        }
+      }
+      out.push_back({item->mesh, item->texture, item->doubleSided, index, 1});
+    }
+  }
+};
+
+Renderer::Renderer(Window* window) : window_(window) {
+  if (!window_) return;
+  window_->makeCurrent();
+  gpu_ = std::make_unique<Gpu>();
+  bool built = gpu_->lit.build("lit", kLitVertex, kLitFragment) &&
+               gpu_->depth.build("shadow depth", kDepthVertex, kDepthFragment) &&
+               gpu_->ui.build("ui", kUiVertex, kUiFragment);
+  if (!built) {
+    log::error("renderer: shaders failed; nothing will be drawn");
+    return;
+  }
+  glGenBuffers(1, &gpu_->instanceBuffer);
+  glGenVertexArrays(1, &gpu_->uiArray);
+  glGenBuffers(1, &gpu_->uiVertices);
+  glGenBuffers(1, &gpu_->uiIndices);
+  glBindVertexArray(gpu_->uiArray);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu_->uiVertices);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu_->uiIndices);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  glBindVertexArray(0);
+  gpu_->ensureShadowMap(settings_.shadowMapSize);
+  ready_ = true;
+}
+
+Renderer::~Renderer() {
+  if (window_ && gpu_) window_->makeCurrent();
+}
+
+void Renderer::render(Scene& scene) {
+  if (!hasContext() || window_->isHidden()) {
+    // Nothing is drawn, but the UI still starts each frame from an empty list.
+    uiList_.clear();
+    return;
+  }
+  prepare(scene, window_->drawableSize());
+  submit();
+  uiList_.clear();
+  if (!screenshotPath_.empty()) {
+    readPixels().savePng(screenshotPath_);
+    log::info("renderer: screenshot saved to %s", screenshotPath_.c_str());
+    screenshotPath_.clear();
+  }
+  if (settings_.present) window_->swap();
+}
+
+void Renderer::prepare(Scene& scene, Vec2i viewport) {
+  AA_ASSERT(gpu_ != nullptr, "Renderer::prepare needs a renderer made with a window");
+  Gpu& g = *gpu_;
+  Frame& f = g.frame;
+  stats_ = {};
+  f = {};
+  f.viewport = viewport;
+  g.instances.clear();
+  g.shadowBatches.clear();
+  g.opaqueBatches.clear();
+  g.transparentBatches.clear();
+  if (viewport.x <= 0 || viewport.y <= 0) return;
+
+  // Gather cameras, the light and everything drawable.
+  Camera* camera = nullptr;
+  DirectionalLight* light = nullptr;
+  g.items.clear();
+  auto visit = [&](auto& self, const Node& node) -> void {
+    if (!node.activeInHierarchy()) return;
+    MeshFilter* filter = nullptr;
+    MeshRenderer* meshRenderer = nullptr;
+    for (const auto& c : node.components()) {
+      Component* component = c.get();
+      if (!component->isActiveAndEnabled()) continue;
+      if (auto* r = dynamic_cast<MeshRenderer*>(component)) {
+        meshRenderer = r;
+      } else if (auto* f = dynamic_cast<MeshFilter*>(component)) {
+        filter = f;
+      } else if (auto* s = dynamic_cast<SpriteRenderer*>(component)) {
+        if (!s->sprite || !s->sprite->texture) continue;
+        const Sprite& sprite = *s->sprite;
+        Vec2 quad = s->localSize();
+        Mat4 scaled = node.localToWorld() * Mat4::trs({}, Quat::identity(),
+                                                      {s->flipX ? -quad.x : quad.x, s->flipY ? -quad.y : quad.y, 1});
+        Item item{};
+        item.mesh = g.spriteQuad.get();
+        item.texture = sprite.texture.get();
+        std::memcpy(item.instance.model, scaled.m, sizeof(item.instance.model));
+        item.instance.color = s->color;
+        Vec2 uvScale = sprite.uvMax - sprite.uvMin;
+        item.instance.uvTransform[0] = uvScale.x;
+        item.instance.uvTransform[1] = uvScale.y;
+        item.instance.uvTransform[2] = sprite.uvMin.x;
+        item.instance.uvTransform[3] = sprite.uvMin.y;
+        item.instance.params[1] = 1;  // unlit
+        item.transparent = true;
+        item.doubleSided = true;
+        g.items.push_back(item);
+      } else if (auto* cam = dynamic_cast<Camera*>(component)) {
+        if (!camera || cam->depth < camera->depth) camera = cam;
+      } else if (auto* l = dynamic_cast<DirectionalLight*>(component)) {
+        if (!light) light = l;
+      }
+    }
+    if (meshRenderer && filter && filter->mesh) {
+      static const Material kDefault;
+      const Material& m = meshRenderer->sharedMaterial() ? *meshRenderer->sharedMaterial() : kDefault;
+      Item item{};
+      item.mesh = filter->mesh.get();
+      item.texture = m.texture ? m.texture.get() : Texture::white().get();
+      std::memcpy(item.instance.model, node.localToWorld().m, sizeof(item.instance.model));
+      item.instance.color = m.color;
+      item.instance.uvTransform[0] = m.textureScale.x;
+      item.instance.uvTransform[1] = m.textureScale.y;
+      item.instance.uvTransform[2] = m.textureOffset.x;
+      item.instance.uvTransform[3] = m.textureOffset.y;
+      item.instance.params[0] = m.glossiness;
+      item.instance.params[1] = m.unlit ? 1.0f : 0.0f;
+      item.instance.params[2] = meshRenderer->receiveShadows ? 1.0f : 0.0f;
+      item.transparent = m.transparent;
+      item.doubleSided = m.doubleSided;
+      item.castShadows = meshRenderer->castShadows && m.castShadows && !m.transparent;
+      g.items.push_back(item);
+    }
+    for (const auto& child : node.children()) self(self, *child);
+  };
+  for (const auto& root : scene.roots()) visit(visit, *root);
+
+  f.camera = camera != nullptr;
+  if (!camera) {
+    if (!warnedNoCamera_) log::warn("renderer: the scene has no enabled camera; only the UI is drawn");
+    warnedNoCamera_ = true;
+    return;
+  }
+  {
+    float aspect = static_cast<float>(viewport.x) / static_cast<float>(viewport.y);
+    f.viewProjection = camera->projection(aspect) * camera->view();
+    Vec3 cameraPosition = camera->node().position();
+    Vec3 cameraForward = camera->node().forward();
+    Plane viewPlanes[6];
+    frustumPlanes(f.viewProjection, viewPlanes);
+
+    // The light, and the box its shadow map covers: the smallest sphere around
+    // the view from the camera to shadowDistance, its centre snapped to whole
+    // shadow texels so that shadows do not crawl as the camera moves.
+    f.lightDirection = light ? light->node().forward() : Vec3{-0.32f, -0.77f, 0.56f}.normalized();
+    Rgba lightColor = light ? light->color : Rgba{1, 0.97f, 0.92f, 1};
+    float intensity = light ? light->intensity : 1;
+    f.lightColor = {lightColor.r * intensity, lightColor.g * intensity, lightColor.b * intensity};
+    Rgba ambient = light ? light->ambient : Rgba{0.45f, 0.47f, 0.52f, 1};
+    f.ambient = {ambient.r, ambient.g, ambient.b};
+    f.shadowStrength = light ? clamp01(light->shadowStrength) : 0.6f;
+    f.cameraPosition = camera->node().position();
+    Rgba clear = camera->clearColor;
+    f.clearColor = {clamp01(clear.r), clamp01(clear.g), clamp01(clear.b), 1};
+    float shadowDistance = light ? std::max(light->shadowDistance, 1.0f) : 40;
+    f.shadows = settings_.shadows && (!light || light->shadows) && settings_.shadowMapSize > 0;
+    float tanHalf = std::tan(camera->fieldOfView * kDegToRad * 0.5f);
+    float spread = tanHalf * std::sqrt(1 + aspect * aspect);  // corner distance from the axis per unit of depth
+    float nearD = std::max(camera->nearPlane, 0.0f), farD = std::max(shadowDistance, nearD + 1);
+    float nearE = nearD * spread, farE = farD * spread;
+    float along = std::clamp((farD * farD + farE * farE - nearD * nearD - nearE * nearE) / (2 * (farD - nearD)), nearD, farD);
+    float radius = std::sqrt((farD - along) * (farD - along) + farE * farE);
+    Quat lightRotation = Quat::lookRotation(f.lightDirection, std::fabs(f.lightDirection.y) > 0.99f ? Vec3::forward() : Vec3::up());
+    Mat4 toLight = Mat4::trs({}, lightRotation, Vec3::one()).inverse();
+    Vec3 center = toLight.transformPoint(cameraPosition + cameraForward * along);
+    float texel = 2 * radius / static_cast<float>(std::max(settings_.shadowMapSize, 1));
+    center.x = std::floor(center.x / texel) * texel;
+    center.y = std::floor(center.y / texel) * texel;
+    const float kBehind = 60;  // casters up to this far towards the light still cast into the box
+    f.lightViewProjection = Mat4::orthographic(center.x - radius, center.x + radius, center.y - radius,
+                                                  center.y + radius, center.z - radius - kBehind, center.z + radius) *
+                               toLight;
+    Plane lightPlanes[6];
+    frustumPlanes(f.lightViewProjection, lightPlanes);
+
+    // Cull and sort.
+    g.opaque.clear();
+    g.transparent.clear();
+    g.casters.clear();
+    for (Item& item : g.items) {
+      if (!g.inspect(*item.mesh)) continue;
+      const GpuMeshSlot& slot = item.mesh->gpu;
+      Vec3 lo{slot.boundsMin[0], slot.boundsMin[1], slot.boundsMin[2]};
+      Vec3 hi{slot.boundsMax[0], slot.boundsMax[1], slot.boundsMax[2]};
+      Vec3 localCenter = (lo + hi) * 0.5f, localExtent = (hi - lo) * 0.5f;
+      const float* m = item.instance.model;
+      Vec3 c{m[0] * localCenter.x + m[4] * localCenter.y + m[8] * localCenter.z + m[12],
+             m[1] * localCenter.x + m[5] * localCenter.y + m[9] * localCenter.z + m[13],
+             m[2] * localCenter.x + m[6] * localCenter.y + m[10] * localCenter.z + m[14]};
+      Vec3 e{std::fabs(m[0]) * localExtent.x + std::fabs(m[4]) * localExtent.y + std::fabs(m[8]) * localExtent.z,
+             std::fabs(m[1]) * localExtent.x + std::fabs(m[5]) * localExtent.y + std::fabs(m[9]) * localExtent.z,
+             std::fabs(m[2]) * localExtent.x + std::fabs(m[6]) * localExtent.y + std::fabs(m[10]) * localExtent.z};
+      item.visible = boxInside(viewPlanes, c, e);
+      if (f.shadows && item.castShadows && boxInside(lightPlanes, c, e)) g.casters.push_back(&item);
+      if (!item.visible) {
+        ++stats_.culled;
+        continue;
+      }
+      ++stats_.objects;
+      stats_.triangles += static_cast<int>(slot.triangleCount);
+      item.depth = dot(c - cameraPosition, cameraForward);
+      (item.transparent ? g.transparent : g.opaque).push_back(&item);
+    }
+    auto byState = [](const Item* a, const Item* b) {
+      return std::tie(a->doubleSided, a->texture, a->mesh) < std::tie(b->doubleSided, b->texture, b->mesh);
+    };
+    std::stable_sort(g.opaque.begin(), g.opaque.end(), byState);
+    std::stable_sort(g.casters.begin(), g.casters.end(), [](const Item* a, const Item* b) { return a->mesh < b->mesh; });
+    std::stable_sort(g.transparent.begin(), g.transparent.end(),
+                     [](const Item* a, const Item* b) { return a->depth > b->depth; });
+
+    bool merge = settings_.batching;
+    g.appendBatches(g.casters, g.shadowBatches, merge, true);
+    g.appendBatches(g.opaque, g.opaqueBatches, merge);
+    g.appendBatches(g.transparent, g.transparentBatches, merge);
+  }
+}
+
+void Renderer::submit() {
+  Gpu& g = *gpu_;
+  const Frame& f = g.frame;
+  Vec2i viewport = f.viewport;
+  g.drainGarbage();
+  if (viewport.x <= 0 || viewport.y <= 0) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, viewport.x, viewport.y);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+  if (!f.camera) {
+    glClearColor(0.08f, 0.08f, 0.1f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    bool shadows = f.shadows && g.ensureShadowMap(settings_.shadowMapSize);
+    glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.instances.size() * sizeof(Instance)), g.instances.data(),
+                 GL_STREAM_DRAW);
+
+    // Shadow map.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    if (shadows) {
+      glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFramebuffer);
+      glViewport(0, 0, g.shadowSize, g.shadowSize);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      glDisable(GL_CULL_FACE);
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(1.5f, 3.0f);
+      g.depth.use();
+      glUniformMatrix4fv(g.depth.uniform("uLightViewProjection"), 1, GL_FALSE, f.lightViewProjection.m);
+      for (const Batch& b : g.shadowBatches) {
+        if (!g.upload(*b.mesh)) continue;
+        g.bindInstances(*b.mesh, b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.mesh->gpu.indexCount), GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.count));
+        ++stats_.shadowDrawCalls;
+      }
+      glDisable(GL_POLYGON_OFFSET_FILL);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, viewport.x, viewport.y);
+    }
+
+    // The scene.
+    glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // World winding: cross(b - a, c - a) points outward, which in our
+    // left-handed view lands clockwise on screen.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    ShaderProgram& lit = g.lit;
+    lit.use();
+    glUniformMatrix4fv(lit.uniform("uViewProjection"), 1, GL_FALSE, f.viewProjection.m);
+    glUniformMatrix4fv(lit.uniform("uLightViewProjection"), 1, GL_FALSE, f.lightViewProjection.m);
+    glUniform3f(lit.uniform("uLightDirection"), f.lightDirection.x, f.lightDirection.y, f.lightDirection.z);
+    glUniform3f(lit.uniform("uLightColor"), f.lightColor.x, f.lightColor.y, f.lightColor.z);
+    glUniform3f(lit.uniform("uAmbient"), f.ambient.x, f.ambient.y, f.ambient.z);
+    glUniform3f(lit.uniform("uCameraPosition"), f.cameraPosition.x, f.cameraPosition.y, f.cameraPosition.z);
+    glUniform1f(lit.uniform("uShadowStrength"), f.shadowStrength);
+    glUniform1f(lit.uniform("uShadowTexel"), 1.0f / static_cast<float>(std::max(g.shadowSize, 1)));
+    glUniform1i(lit.uniform("uShadows"), shadows ? 1 : 0);
+    glUniform1i(lit.uniform("uTexture"), 0);
+    glUniform1i(lit.uniform("uShadowMap"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, g.shadowTexture);
+    glActiveTexture(GL_TEXTURE0);
+
+    auto drawBatches = [&](const std::vector<Batch>& batches) {
+      const Texture* bound = nullptr;
+      for (const Batch& b : batches) {
+        if (b.doubleSided) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
+        if (b.texture != bound) {
+          glBindTexture(GL_TEXTURE_2D, g.upload(*b.texture));
+          bound = b.texture;
+        }
+        if (!g.upload(*b.mesh)) continue;
+        g.bindInstances(*b.mesh, b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.mesh->gpu.indexCount), GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.count));
+        ++stats_.sceneDrawCalls;
+      }
+    };
+    glDisable(GL_BLEND);
+    drawBatches(g.opaqueBatches);
+    // Glass and pictures: blended over what is behind them, without hiding each other.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawBatches(g.transparentBatches);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+  }
+
+  // The UI, in window pixels over everything.
+  if (!uiList_.commands().empty()) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    g.ui.use();
+    Mat4 projection = Mat4::orthographic(0, static_cast<float>(viewport.x), 0, static_cast<float>(viewport.y), -1, 1);
+    glUniformMatrix4fv(g.ui.uniform("uProjection"), 1, GL_FALSE, projection.m);
+    glUniform1i(g.ui.uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(g.uiArray);
+    glBindBuffer(GL_ARRAY_BUFFER, g.uiVertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiList_.vertices().size() * sizeof(UiVertex)),
+                 uiList_.vertices().data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiList_.indices().size() * sizeof(uint32_t)),
+                 uiList_.indices().data(), GL_STREAM_DRAW);
+    glEnable(GL_SCISSOR_TEST);
+    const Texture* bound = nullptr;
+    bool anyBound = false;
+    for (const UiDrawCommand& cmd : uiList_.commands()) {
+      if (cmd.indexCount == 0) continue;
+      float x0 = std::max(cmd.clip.x0, 0.0f), y0 = std::max(cmd.clip.y0, 0.0f);
+      float x1 = std::min(cmd.clip.x1, static_cast<float>(viewport.x));
+      float y1 = std::min(cmd.clip.y1, static_cast<float>(viewport.y));
+      if (x1 <= x0 || y1 <= y0) continue;
+      auto ix0 = static_cast<GLint>(std::floor(x0)), iy0 = static_cast<GLint>(std::floor(y0));
+      glScissor(ix0, iy0, static_cast<GLsizei>(std::ceil(x1)) - ix0, static_cast<GLsizei>(std::ceil(y1)) - iy0);
+      const Texture* texture = cmd.texture ? cmd.texture : Texture::white().get();
+      if (!anyBound || texture != bound) {
+        glBindTexture(GL_TEXTURE_2D, g.upload(*texture));
+        bound = texture;
+        anyBound = true;
+      }
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<uintptr_t>(cmd.firstIndex) * sizeof(uint32_t)));
+      ++stats_.uiDrawCalls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+  }
+  stats_.drawCalls = stats_.shadowDrawCalls + stats_.sceneDrawCalls + stats_.uiDrawCalls;
+}
+
+Vec2i Renderer::viewportSize() const { return window_ ? window_->drawableSize() : headlessViewport_; }
+
+Image Renderer::readPixels() const {
+  Image image;
+  if (!hasContext()) return image;
+  Vec2i size = window_->drawableSize();
+  image.width = size.x;
+  image.height = size.y;
+  size_t rowBytes = static_cast<size_t>(size.x) * 4;
+  std::vector<uint8_t> bottomFirst(rowBytes * static_cast<size_t>(size.y));
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomFirst.data());
+  image.rgba.resize(bottomFirst.size());
+  for (int y = 0; y < size.y; ++y)
+    std::memcpy(&image.rgba[static_cast<size_t>(y) * rowBytes], &bottomFirst[static_cast<size_t>(size.y - 1 - y) * rowBytes],
+                rowBytes);
+  // The window is opaque whatever blending left in the alpha channel.
+  for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+  return image;
+}
+
+}  // namespace engine

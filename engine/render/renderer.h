@@ -1,0 +1,94 @@
+// Step 10 of the frame: draws the scene from Camera::main, then the UI draw
+// list, then presents. Per frame it gathers every active MeshRenderer (with
+// the mesh of its MeshFilter) and SpriteRenderer, culls them against the view,
+// draws the shadow map of the DirectionalLight, the opaque objects grouped by
+// mesh and texture (one instanced draw per group), then the transparent ones
+// back to front, then the UI in window pixels. Meshes and textures go to the
+// GPU on first use and again when their version changes.
+//
+// Without a window (headless) the renderer draws nothing and only empties the
+// UI draw list each frame, so the same scene set-up runs in both modes.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/scene.h"
+#include "engine/render/image.h"
+#include "engine/render/ui_draw_list.h"
+
+namespace engine {
+
+class Window;
+class Camera;
+class Texture;
+struct Mesh;
+struct Material;
+
+struct RenderSettings {
+  int shadowMapSize = 2048;
+  bool shadows = true;
+  // One draw per group of objects sharing a mesh and a texture; off draws each on its own.
+  bool batching = true;
+  // Swap buffers at the end of render(); tests that read pixels afterwards turn it off.
+  bool present = true;
+};
+
+struct RenderStats {
+  int drawCalls = 0;  // every glDraw* of the frame: shadow, scene and UI
+  int shadowDrawCalls = 0;
+  int sceneDrawCalls = 0;
+  int uiDrawCalls = 0;
+  int objects = 0;  // drawn after culling
+  int culled = 0;
+  int triangles = 0;
+};
+
+class Renderer : public SceneSystem {
+ public:
+  // Draws into `window`'s context (made current here); nullptr: headless.
+  // The window must outlive the renderer (and so the scene that owns it).
+  explicit Renderer(Window* window);
+  ~Renderer() override;
+
+  void render(Scene& scene) override;
+
+  // Fill it each frame before the render step (UI systems added before the
+  // renderer fill it from their own render hook); it is drawn and emptied here.
+  UiDrawList& uiDrawList() { return uiList_; }
+  RenderSettings& settings() { return settings_; }
+  const RenderStats& stats() const { return stats_; }
+  bool hasContext() const { return window_ != nullptr && ready_; }
+  // Pixels the frame is drawn into: the window's drawable size, or without a
+  // window the size set here (default 540 x 960), so the UI lays out the same.
+  Vec2i viewportSize() const;
+  void setHeadlessViewport(Vec2i size) { headlessViewport_ = size; }
+
+  // Saves the next drawn frame as a PNG, read before presenting.
+  void requestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
+  // The frame drawn last, rows top first (with present off, or before swap).
+  Image readPixels() const;
+
+  // The two halves of render(), apart for benchmarks: prepare gathers, culls,
+  // sorts and batches on the CPU (filling stats() except the draw counts);
+  // submit uploads what changed and issues the GL calls.
+  void prepare(Scene& scene, Vec2i viewport);
+  void submit();
+
+ private:
+  struct Gpu;  // GL objects and per-frame buffers
+
+  Window* window_;
+  bool ready_ = false;
+  std::unique_ptr<Gpu> gpu_;
+  UiDrawList uiList_;
+  RenderSettings settings_;
+  RenderStats stats_;
+  std::string screenshotPath_;
+  bool warnedNoCamera_ = false;
+  Vec2i headlessViewport_{540, 960};
+};
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+// Built-in meshes: closed ones wind outward with the volume they should have,
+// every triangle agrees with its vertex normals, and open ones face the way
+// their header says.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/render/mesh.h"
+
+namespace engine {
+namespace {
+
+void expectWellFormed(const Mesh& mesh) {
+  ASSERT_FALSE(mesh.indices.empty()) << mesh.name;
+  ASSERT_EQ(mesh.indices.size() % 3, 0u);
+  ASSERT_EQ(mesh.normals.size(), mesh.positions.size());
+  ASSERT_EQ(mesh.uvs.size(), mesh.positions.size());
+  for (uint32_t i : mesh.indices) ASSERT_LT(i, mesh.positions.size());
+  for (const Vec3& n : mesh.normals) EXPECT_NEAR(n.length(), 1, 1e-4f) << mesh.name;
+  for (size_t i = 0; i < mesh.indices.size(); i += 3) {
+    uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+    Vec3 face = cross(mesh.positions[b] - mesh.positions[a], mesh.positions[c] - mesh.positions[a]);
+    EXPECT_GT(dot(face, mesh.normals[a] + mesh.normals[b] + mesh.normals[c]), 0) << mesh.name << " triangle " << i / 3;
+  }
+}
+
+TEST(Primitives, ClosedShapesWindOutwardWithTheirVolume) {
+  struct Case {
+    std::shared_ptr<Mesh> mesh;
+    float volume;
+    Vec3 size;
+    float tolerance;  // share of the volume lost to facets
+  };
+  const float r = 0.5f;
+  Case cases[] = {
+      {Mesh::box({1, 2, 3}), 6, {1, 2, 3}, 1e-5f},
+      {Mesh::sphere(), 4.0f / 3 * kPi * r * r * r, {1, 1, 1}, 0.04f},
+      {Mesh::capsule(), kPi * r * r * 1 + 4.0f / 3 * kPi * r * r * r, {1, 2, 1}, 0.04f},
+      {Mesh::cylinder(), kPi * r * r * 2, {1, 2, 1}, 0.02f},
+      {Mesh::cylinder(1, 0.5f, 64), kPi * 0.5f, {2, 0.5f, 2}, 0.01f},
+  };
+  for (const Case& c : cases) {
+    expectWellFormed(*c.mesh);
+    EXPECT_GT(c.mesh->volume(), c.volume * (1 - c.tolerance)) << c.mesh->name;
+    EXPECT_LE(c.mesh->volume(), c.volume * (1 + 1e-4f)) << c.mesh->name;
+    Vec3 size = c.mesh->bounds().size();
+    EXPECT_NEAR(size.x, c.size.x, 1e-4f) << c.mesh->name;
+    EXPECT_NEAR(size.y, c.size.y, 1e-4f) << c.mesh->name;
+    EXPECT_NEAR(size.z, c.size.z, 1e-4f) << c.mesh->name;
+  }
+}
+
+TEST(Primitives, PlaneFacesUpAndQuadFacesTheCamera) {
+  auto plane = Mesh::plane({4, 2}, 3);
+  auto quad = Mesh::quad({2, 1});
+  expectWellFormed(*plane);
+  expectWellFormed(*quad);
+  EXPECT_EQ(plane->triangleCount(), 18u);
+  for (const Vec3& n : plane->normals) EXPECT_EQ(n, (Vec3{0, 1, 0}));
+  for (const Vec3& n : quad->normals) EXPECT_EQ(n, (Vec3{0, 0, -1}));
+  EXPECT_EQ(plane->bounds().size(), (Vec3{4, 0, 2}));
+  EXPECT_EQ(quad->bounds().size(), (Vec3{2, 1, 0}));
+  // The quad's uv origin is its bottom-left corner as the camera sees it (-x, -y).
+  for (size_t i = 0; i < quad->positions.size(); ++i) {
+    EXPECT_EQ(quad->uvs[i].x, quad->positions[i].x > 0 ? 1 : 0);
+    EXPECT_EQ(quad->uvs[i].y, quad->positions[i].y > 0 ? 1 : 0);
+  }
+}
+
+TEST(Primitives, CopiesDoNotShareTheGpuCopy) {
+  Mesh mesh = *Mesh::box();
+  mesh.gpu.vertexArray = 7;
+  mesh.gpu.generation = 1;
+  Mesh copy = mesh;
+  EXPECT_EQ(copy.gpu.vertexArray, 0u);
+  EXPECT_EQ(copy.gpu.generation, 0u);
+  mesh.gpu.generation = 0;  // not a real GL name: nothing to queue
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,294 @@
+// The renderer on SDL's offscreen driver (EGL + llvmpipe): whole frames
+// compared with reference pictures, and the parts of the frame a player would
+// notice going wrong: batching, per-renderer texture scale, transparency,
+// texture re-upload, world pictures and the UI list.
+#include <GLES3/gl3.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/render/camera.h"
+#include "engine/render/directional_light.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "tests/engine/render/render_fixture.h"
+
+namespace engine {
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+Rgb at(const Image& image, int x, int yFromBottom) {
+  const uint8_t* p = image.pixel(x, image.height - 1 - yFromBottom);
+  return {p[0], p[1], p[2]};
+}
+
+TEST(RendererScreens, LitPrimitivesWithShadows) {
+  OffscreenView view;
+  ASSERT_TRUE(view.ok());
+  buildLitPrimitives(*view.scene);
+  Image frame = view.frame();
+  // Every object drawn, and the floor has both lit and shadowed parts.
+  EXPECT_EQ(view.renderer->stats().objects, 6);
+  EXPECT_GT(view.renderer->stats().shadowDrawCalls, 0);
+  expectMatchesReference(frame, "lit_primitives");
+}
+
+TEST(RendererScreens, GlassPaneOverATexturedTrack) {
+  OffscreenView view;
+  ASSERT_TRUE(view.ok());
+  buildGlassOverTrack(*view.scene);
+  Image frame = view.frame();
+  expectMatchesReference(frame, "glass_over_track");
+}
+
+TEST(Renderer, ShadowsDarkenTheFloorUnderAnObject) {
+  OffscreenView view(200, 200);
+  ASSERT_TRUE(view.ok());
+  Scene& s = *view.scene;
+  addCamera(s, {0, 10, -0.01f}, {0, 0, 0});  // straight down
+  addSun(s, {90, 0, 0});                    // light straight down too
+  addMesh(s, "Floor", Mesh::plane({20, 20}), colored({0.8f, 0.8f, 0.8f, 1}), {});
+  addMesh(s, "Roof", Mesh::box({2, 0.2f, 2}), colored({0.8f, 0.8f, 0.8f, 1}), {3, 2, 0});
+  // Column 140 sees the floor at x = 2.3, under the roof's edge (the roof, nearer
+  // the camera, covers columns 143 to 187); column 40 sees open floor.
+  Image lit = view.frame();
+  Rgb open = at(lit, 40, 100), shaded = at(lit, 140, 100);
+  s.find("Roof")->setActive(false);
+  Image unshaded = view.frame();
+  EXPECT_GT(open.r, 150);
+  EXPECT_NEAR(at(unshaded, 40, 100).r, open.r, 2);
+  EXPECT_LT(shaded.r + 30, at(unshaded, 140, 100).r) << "no shadow under the roof";
+}
+
+TEST(Renderer, BatchesALevelIntoAFewDrawCalls) {
+  OffscreenView view(270, 480);
+  ASSERT_TRUE(view.ok());
+  Scene& s = *view.scene;
+  addCamera(s, {0, 50, -40}, {0, 0, 14});
+  addSun(s)->getComponent<DirectionalLight>()->shadowDistance = 120;
+  auto box = Mesh::box();
+  auto ball = Mesh::sphere();
+  std::shared_ptr<Material> materials[] = {colored({1, 0, 0, 1}), colored({0, 1, 0, 1}), colored({0, 0, 1, 1})};
+  for (int i = 0; i < 300; ++i)
+    addMesh(s, "piece", i % 2 ? box : ball, materials[i % 3], {float(i % 20) * 2 - 20, 0.5f, float(i / 20) * 2});
+  view.frame();
+  const RenderStats& batched = view.renderer->stats();
+  EXPECT_EQ(batched.objects, 300);
+  // Colours differ per instance; only mesh and texture split draws.
+  EXPECT_EQ(batched.sceneDrawCalls, 2);
+  EXPECT_EQ(batched.shadowDrawCalls, 2);
+
+  view.renderer->settings().batching = false;
+  view.frame();
+  EXPECT_EQ(view.renderer->stats().sceneDrawCalls, 300);
+}
+
+TEST(Renderer, CullsWhatTheCameraCannotSee) {
+  OffscreenView view(100, 100);
+  ASSERT_TRUE(view.ok());
+  Scene& s = *view.scene;
+  addCamera(s, {0, 0, -5}, {0, 0, 0});
+  addMesh(s, "ahead", Mesh::box(), colored({1, 1, 1, 1}), {0, 0, 0});
+  addMesh(s, "behind", Mesh::box(), colored({1, 1, 1, 1}), {0, 0, -10});
+  addMesh(s, "far left", Mesh::box(), colored({1, 1, 1, 1}), {-50, 0, 0});
+  view.frame();
+  EXPECT_EQ(view.renderer->stats().objects, 1);
+  EXPECT_EQ(view.renderer->stats().culled, 2);
+}
+
+TEST(Renderer, TextureScaleIsPerRendererAfterTheFirstWrite) {
+  OffscreenView view(200, 200);
+  ASSERT_TRUE(view.ok());
+  Scene& s = *view.scene;
+  addCamera(s, {0, 0, -10}, {0, 0, 0});
+  auto shared = std::make_shared<Material>();
+  shared->texture = stripeTexture({1, 1, 1, 1}, {0, 0, 0, 1});
+  shared->unlit = true;
+  Node* left = addMesh(s, "left", Mesh::quad({3, 8}), shared, {-2, 0, 0});
+  Node* right = addMesh(s, "right", Mesh::quad({3, 8}), shared, {2, 0, 0});
+  right->getComponent<MeshRenderer>()->material().textureScale = {1, 6};
+  EXPECT_EQ(shared->textureScale, (Vec2{1, 1}));
+  EXPECT_EQ(left->getComponent<MeshRenderer>()->sharedMaterial(), shared);
+
+  Image frame = view.frame();
+  // Count light/dark changes down a column through each quad: 1 repeat vs 6.
+  auto transitions = [&](int x) {
+    int count = 0;
+    bool wasLight = at(frame, x, 30).r > 128;
+    for (int y = 31; y < 170; ++y) {
+      bool light = at(frame, x, y).r > 128;
+      if (light != wasLight) ++count;
+      wasLight = light;
+    }
+    return count;
+  };
+  int leftX = 100 - 35, rightX = 100 + 35;  // pixel columns through the two quads
+  EXPECT_LE(transitions(leftX), 2);
+  EXPECT_GE(transitions(rightX), 10);
+}
+
+TEST(Renderer, GlassBlendsOverWhatIsBehindIt) {
+  OffscreenView view(100, 100);
+  ASSERT_TRUE(view.ok());
+  Scene& s = *view.scene;
+  addCamera(s, {0, 0, -5}, {0, 0, 0});
+  auto red = colored({1, 0, 0, 1});
+  red->unlit = true;
+  auto glass = colored({0, 0, 1, 0.5f});
+  glass->unlit = true;
+  glass->transparent = true;
+  // Added in front-to-back order: sorting must still draw the glass after the wall.
+  addMesh(s, "glass", Mesh::quad({2, 2}), glass, {0, 0, 0});
+  addMesh(s, "wall", Mesh::quad({10, 10}), red, {0, 0, 2});
+  Image frame = view.frame();
+  Rgb mid = at(frame, 50, 50), edge = at(frame, 5, 5);
+  EXPECT_NEAR(mid.r, 128, 6);
+  EXPECT_NEAR(mid.b, 128, 6);
+  EXPECT_EQ(edge.r, 255);
+  EXPECT_EQ(edge.b, 0);
+}
+
+TEST(Renderer, ChangedPixelsAreUploadedAgain) {
+  OffscreenView view(64, 64);
+  ASSERT_TRUE(view.ok());
+  Scene& s = *view.scene;
+  addCamera(s, {0, 0, -5}, {0, 0, 0});
+  auto texture = Texture::fromPixels(1, 1, {255, 0, 0, 255});
+  auto m = std::make_shared<Material>();
+  m->texture = texture;
+  m->unlit = true;
+  addMesh(s, "quad", Mesh::quad({10, 10}), m, {});
+  EXPECT_EQ(at(view.frame(), 32, 32).r, 255);
+  auto& px = texture->editPixels();
+  px = {0, 255, 0, 255};
+  Rgb c = at(view.frame(), 32, 32);
+  EXPECT_EQ(c.r, 0);
+  EXPECT_EQ(c.g, 255);
+}
+
+TEST(Renderer, WorldPicturesShowTheirSpriteTheRightWayUp) {
+  OffscreenView view(100, 100);
+  ASSERT_TRUE(view.ok());
+  Scene& s = *view.scene;
+  addCamera(s, {0, 0, -5}, {0, 0, 0});
+  // 2x2 picture, rows top first: top row red, bottom row green.
+  auto texture = Texture::fromPixels(2, 2, {255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255});
+  texture->filter = Texture::Filter::Nearest;
+  texture->mipmaps = false;
+  Node* picture = s.createNode("picture");
+  auto* sprite = picture->addComponent<SpriteRenderer>();
+  sprite->sprite = Sprite::fromTexture(texture);
+  sprite->pixelsPerUnit = 0.5f;  // 4 x 4 units
+  Image frame = view.frame();
+  Rgb top = at(frame, 50, 70), bottom = at(frame, 50, 30);
+  EXPECT_EQ(top.r, 255);
+  EXPECT_EQ(top.g, 0);
+  EXPECT_EQ(bottom.g, 255);
+  EXPECT_EQ(bottom.r, 0);
+
+  sprite->color = {1, 1, 1, 0};  // fully faded
+  Rgb faded = at(view.frame(), 50, 70);
+  Rgba clear = s.find("Camera")->getComponent<Camera>()->clearColor;
+  EXPECT_NEAR(faded.b, clear.b * 255, 2);
+}
+
+TEST(Renderer, DrawsTheUiListInWindowPixelsOverTheSceneAndClipsIt) {
+  OffscreenView view(100, 100);
+  ASSERT_TRUE(view.ok());
+  Scene& s = *view.scene;
+  addCamera(s, {0, 0, -5}, {0, 0, 0});
+  auto quad = [&](float x0, float y0, float x1, float y1, Rgba c, ClipRect clip = {}) {
+    UiVertex v[4] = {{{x0, y0}, {0, 0}, c}, {{x1, y0}, {1, 0}, c}, {{x1, y1}, {1, 1}, c}, {{x0, y1}, {0, 1}, c}};
+    view.renderer->uiDrawList().addQuad(nullptr, clip, v);
+  };
+  quad(0, 0, 50, 20, {1, 0, 0, 1});                             // bottom-left strip
+  quad(0, 50, 100, 100, {0, 1, 0, 1}, ClipRect{0, 0, 30, 100});  // clipped to x < 30
+  Image frame = view.frame();
+  EXPECT_EQ(at(frame, 10, 10).r, 255);
+  EXPECT_EQ(at(frame, 10, 90).g, 255);
+  EXPECT_NE(at(frame, 60, 90).g, 255);
+  EXPECT_EQ(view.renderer->stats().uiDrawCalls, 2);
+  // The list is emptied once drawn.
+  EXPECT_TRUE(view.renderer->uiDrawList().commands().empty());
+  view.frame();
+  EXPECT_EQ(view.renderer->stats().uiDrawCalls, 0);
+}
+
+TEST(Renderer, SurvivesBadMeshesAndAMissingCamera) {
+  OffscreenView view(64, 64);
+  ASSERT_TRUE(view.ok());
+  Scene& s = *view.scene;
+  LogCapture capture;
+  view.frame();  // no camera: a warning, the UI still drawn
+  EXPECT_TRUE(capture.contains("no enabled camera"));
+  addCamera(s, {0, 0, -5}, {0, 0, 0});
+  auto broken = std::make_shared<Mesh>();
+  broken->name = "broken";
+  broken->positions = {{0, 0, 0}, {1, 0, 0}};
+  broken->indices = {0, 1, 7};
+  addMesh(s, "broken", broken, colored({1, 1, 1, 1}), {});
+  view.frame();
+  view.frame();
+  EXPECT_EQ(capture.count(LogLevel::Warning), 2u) << "each problem is reported once";
+  EXPECT_TRUE(capture.contains("\"broken\""));
+}
+
+TEST(Renderer, FollowsAResizedWindowAndSavesScreenshots) {
+  OffscreenView view(120, 200);
+  ASSERT_TRUE(view.ok());
+  Scene& s = *view.scene;
+  addCamera(s, {0, 0, -5}, {0, 0, 0});
+  auto red = colored({1, 0, 0, 1});
+  red->unlit = true;
+  addMesh(s, "wall", Mesh::quad({100, 100}), red, {});
+  view.window->setSize(160, 90);
+  view.window->pollEvents();
+  std::string path = ::testing::TempDir() + "render_screenshot.png";
+  std::remove(path.c_str());
+  view.renderer->requestScreenshot(path);
+  Image frame = view.frame();
+  EXPECT_EQ(frame.width, 160);
+  EXPECT_EQ(frame.height, 90);
+  auto saved = Image::loadPng(path);
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->width, 160);
+  EXPECT_EQ(saved->pixel(80, 45)[0], 255);
+  EXPECT_EQ(saved->pixel(80, 45)[3], 255);
+}
+
+TEST(Renderer, HeadlessDrawsNothingAndEmptiesTheUiList) {
+  Scene scene;
+  auto* renderer = scene.addSystem<Renderer>(nullptr);
+  EXPECT_FALSE(renderer->hasContext());
+  UiVertex v[4] = {};
+  renderer->uiDrawList().addQuad(nullptr, {}, v);
+  scene.step(1.0f / 60);
+  EXPECT_TRUE(renderer->uiDrawList().commands().empty());
+  EXPECT_TRUE(renderer->readPixels().empty());
+  EXPECT_EQ(renderer->viewportSize(), (Vec2i{540, 960}));
+}
+
+TEST(Renderer, ReleasesTheGpuCopyOfADestroyedMesh) {
+  OffscreenView view(64, 64);
+  ASSERT_TRUE(view.ok());
+  Scene& s = *view.scene;
+  addCamera(s, {0, 0, -5}, {0, 0, 0});
+  Node* piece = addMesh(s, "piece", Mesh::box(), colored({1, 1, 1, 1}), {});
+  view.frame();
+  uint32_t buffer = piece->getComponent<MeshFilter>()->mesh->gpu.vertexBuffer;
+  ASSERT_NE(buffer, 0u);
+  EXPECT_TRUE(glIsBuffer(buffer));
+  s.destroy(piece);  // the last owner of the mesh: its GL names are queued...
+  view.frame();
+  view.frame();      // ...and deleted by the renderer on its next frame
+  EXPECT_FALSE(glIsBuffer(buffer));
+  EXPECT_TRUE(gpuGarbage().empty());
+}
+
+}  // namespace
+}  // namespace engine
