@@ -161,7 +161,7 @@ namespace {
 // The content the game ships passes the same checks an author runs.
 TEST(ShippedContentTest, PassesTheValidator) {
   engine::LogCapture quiet;
-  auto problems = ValidateContent(std::filesystem::path(AA_SOURCE_DIR) / "assets");
+  auto problems = ValidateContent(std::filesystem::path(AA_SOURCE_DIR) / "assets", GameFontOptions());
   std::string text;
   for (const auto& p : problems) text += p.text() + "\n";
   EXPECT_TRUE(problems.empty()) << text;

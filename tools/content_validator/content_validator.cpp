@@ -14,6 +14,8 @@
 #include "data/language_text.h"
 #include "data/static_data.h"
 #include "engine/assets/resources.h"
+#include "engine/text/font_atlas.h"
+#include "engine/text/utf8.h"
 
 namespace {
 
@@ -361,6 +363,16 @@ std::string ContentProblem::text() const {
   if (!record.empty()) out += ": " + record;
   if (!field.empty()) out += ": " + field;
   return out + ": " + message;
+}
+
+ContentValidatorOptions GameFontOptions() {
+  ContentValidatorOptions options;
+  options.missingGlyphs = [](const std::string& text) {
+    std::string out;
+    for (char32_t c : engine::missingGlyphs(text)) engine::appendUtf8(out, c);
+    return out;
+  };
+  return options;
 }
 
 std::vector<ContentProblem> ValidateContent(const std::filesystem::path& assetsRoot, const ContentValidatorOptions& options) {

@@ -30,6 +30,10 @@ struct ContentValidatorOptions {
   std::function<std::string(const std::string& text)> missingGlyphs;
 };
 
+// The options of a real check: pictures and templates as above, glyphs against
+// the fonts the game ships.
+ContentValidatorOptions GameFontOptions();
+
 // Every problem found in the content under `assetsRoot` (the assets folder).
 std::vector<ContentProblem> ValidateContent(const std::filesystem::path& assetsRoot,
                                             const ContentValidatorOptions& options = {});

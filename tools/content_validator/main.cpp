@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   }
   std::filesystem::path root = argc == 2 ? std::filesystem::path(argv[1]) : std::filesystem::path(AA_SOURCE_DIR) / "assets";
   engine::log::setMinLevel(engine::LogLevel::Error);  // the problems below say it all
-  auto problems = ValidateContent(root);
+  auto problems = ValidateContent(root, GameFontOptions());
   for (const ContentProblem& p : problems) std::printf("%s\n", p.text().c_str());
   if (problems.empty()) {
     std::printf("content OK: %s\n", root.string().c_str());
