@@ -6,11 +6,13 @@
 #include <memory>
 
 #include "app/frame_stats.h"
+#include "app/window_runner.h"
 #include "engine/assets/instantiate.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/render/render_components.h"
 #include "engine/store/data_folder.h"
 #include "engine/store/settings_store.h"
 #include "data/user_data.h"
@@ -43,6 +45,7 @@ std::filesystem::path findAssets() {
 int run(const Options& options) {
   Clock::time_point start = Clock::now();
   engine::Resources::setSharedRoot(findAssets());
+  engine::registerRenderComponents();
   // The player's progress: opened before anything reads it, and bound for the
   // whole run. A bad file is moved aside by the store, which says so in the log.
   engine::SettingsStore store;
@@ -53,15 +56,21 @@ int run(const Options& options) {
   uint64_t seed = chooseSeed(options);
   auto scene = std::make_unique<engine::Scene>(seed);
 
-  if (!options.headless) {
-    engine::log::warn("this build has no window yet: running headless");
-  }
+  // Window mode; without a display the runner says so and the loop below runs headless.
+  std::unique_ptr<WindowRunner> windowed = options.headless ? nullptr : WindowRunner::open(options);
+  if (windowed) windowed->attach(*scene);
 
   FrameStats stats;
   double firstFrameAt = 0;
   int64_t frames = options.frames.value_or(600);
   Clock::time_point loopStart = Clock::now();
-  for (int64_t i = 0; i < frames; ++i) {
+  if (windowed) {
+    windowed->run(*scene, [&](double seconds) {
+      if (stats.count() == 0) firstFrameAt = secondsSince(start);
+      stats.add(seconds);
+    });
+  }
+  for (int64_t i = 0; !windowed && i < frames; ++i) {
     Clock::time_point frameStart = Clock::now();
     scene->step(options.frameTime);
     stats.add(secondsSince(frameStart));

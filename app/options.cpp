@@ -22,6 +22,7 @@ std::string usage() {
          "  --seed S            seed every random stream with S (a replay by seed is the same)\n"
          "  --data-dir D        keep progress and logs in folder D (default: $XDG_DATA_HOME/answer-arena)\n"
          "  --window WxH        window size in pixels (default 540x960)\n"
+         "  --screenshot P      save the last frame as PNG file P (after --frames N, default 60)\n"
          "  --help              show this text\n";
 }
 
@@ -67,6 +68,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         return fail("--window needs a size like 540x960 (100 to 8192 pixels each way)");
       o.windowWidth = w;
       o.windowHeight = h;
+    } else if (arg == "--screenshot") {
+      if (!value(v) || v.empty()) return fail("--screenshot needs a file name for the PNG");
+      o.screenshot = v;
     } else {
       return fail("unknown option \"" + arg + "\"");
     }

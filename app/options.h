@@ -18,6 +18,7 @@ struct Options {
   float frameTime = 1.0f / 60.0f;  // headless frame time in seconds
   int windowWidth = 540;
   int windowHeight = 960;
+  std::string screenshot;  // window mode: save the last frame (of --frames N) as this PNG
 };
 
 struct ParseResult {

@@ -1,0 +1,242 @@
+// The configuration service: the boot on the shipped content, the first-start
+// and migration rules, the starting items, the question draw, the weighted
+// pick, the formulas and the language table.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "data/game_random.h"
+#include "data/static_data.h"
+#include "data/text_node.h"
+#include "data/ui_config.h"
+#include "data/user_data.h"
+#include "engine/assets/resources.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/store/settings_store.h"
+#include "engine/ui/text.h"
+#include "match/stage_cache.h"
+
+namespace {
+
+class UI_ConfigTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Resources::setSharedRoot(std::filesystem::path(AA_SOURCE_DIR) / "assets");
+    engine::registerAudioComponents();
+    UserData::Bind(&store);
+  }
+  void TearDown() override { UserData::Bind(nullptr); }
+
+  UI_Config& boot() {
+    UI_Config* config = scene.createNode("Config")->addComponent<UI_Config>();
+    return *config;
+  }
+
+  engine::SettingsStore store;
+  engine::Scene scene{7};
+};
+
+TEST_F(UI_ConfigTest, BootsTheShippedContentAndAppliesTheFirstStartRules) {
+  UI_Config& config = boot();
+  ASSERT_TRUE(config.IsLoadedDone()) << UI_Config::BootError();
+  EXPECT_EQ(UI_Config::instance, &config);
+  EXPECT_EQ(UI_Config::levelConfigDic.size(), 4u);
+  EXPECT_GE(UI_Config::trapConfig.traps.size(), 600u);
+  EXPECT_EQ(UserData::GetFirstLoginGame(), 1);
+  EXPECT_EQ(UserData::GetIsNewPlayer(), 1);
+  EXPECT_EQ(UserData::GetLang(), static_cast<int32_t>(UI_Config::Lang::English));
+  EXPECT_FALSE(store.hasKey("GameStage"));  // a first start leaves the stage alone
+  EXPECT_TRUE(UserData::IsHasBall(StaticData::startBallID));
+  EXPECT_FALSE(config.GetTxt("txt_unit_day").empty());
+  EXPECT_NE(config.stageCache, nullptr);
+}
+
+TEST_F(UI_ConfigTest, AnOldSaveGetsItsStageFromTheRecentLevel) {
+  UserData::SetFirstLoginGame(1);
+  UserData::SetRecentLevel(1, 9);
+  UserData::SetBallNum(StaticData::startBallID, 0);  // owned again after every boot
+  boot();
+  EXPECT_EQ(UserData::GetGameStage(), 9);
+  EXPECT_EQ(UserData::GetIsNewPlayer(), 1);
+  EXPECT_TRUE(UserData::IsHasBall(StaticData::startBallID));
+}
+
+TEST_F(UI_ConfigTest, AStoredLanguageOutsideTheTableFallsBackToEnglish) {
+  UserData::SetFirstLoginGame(1);
+  UserData::SetIsNewPlayer(1);
+  UserData::SetLang(42);
+  engine::LogCapture log;
+  UI_Config& config = boot();
+  EXPECT_TRUE(log.contains("using English"));
+  EXPECT_EQ(std::string(UI_Config::LanguageName(42)), "English");
+  EXPECT_FALSE(config.GetTxt("txt_unit_day").empty());
+}
+
+TEST_F(UI_ConfigTest, ALanguageSwitchKeepsKeysTheNewFileLacks) {
+  UI_Config& config = boot();
+  config.langtxt["only_here"] = "kept";
+  config.SetLang(UI_Config::Lang::Spain);
+  EXPECT_EQ(UserData::GetLang(), 3);
+  EXPECT_EQ(config.GetTxt("only_here"), "kept");
+  EXPECT_EQ(config.GetTxt("no such key"), "");
+}
+
+TEST_F(UI_ConfigTest, TheDrawNeverRepeatsAndStopsWhenTheCandidatesRunOut) {
+  boot();
+  std::vector<TrapData> drawn;
+  UI_Config::GetTrapDataList({"1", "1"}, 70, drawn);  // a type named twice is not doubled
+  std::set<int32_t> ids;
+  for (const TrapData& t : drawn) {
+    EXPECT_EQ(t.type, 1);
+    ids.insert(t.id);
+  }
+  EXPECT_EQ(ids.size(), drawn.size());
+  size_t ofTypeOne = 0;
+  for (const TrapData& t : UI_Config::trapConfig.traps) ofTypeOne += t.type == 1;
+  engine::LogCapture log;
+  UI_Config::GetTrapDataList({"1"}, 1000, drawn);
+  EXPECT_EQ(drawn.size(), ofTypeOne);
+  EXPECT_TRUE(log.contains("only"));
+  UI_Config::GetTrapDataList({"1"}, 0, drawn);
+  EXPECT_TRUE(drawn.empty());
+}
+
+TEST_F(UI_ConfigTest, FormulasAndTheWeightedPick) {
+  boot();
+  EXPECT_EQ(UI_Config::GetLevelMode(1), 4);
+  EXPECT_EQ(UI_Config::GetLevelMode(500), 4);
+  EXPECT_EQ(UI_Config::GetLottoPrice(0), 1000);
+  UserData::SetLottoNum(0, 3);
+  EXPECT_EQ(UI_Config::GetLottoPrice(0), 4000);
+  EXPECT_EQ(UI_Config::GetLottoPrice(1), 1000);
+  UserData::SetLottoNum(1, 2147483);
+  EXPECT_EQ(UI_Config::GetLottoPrice(1), 2147483647);  // saturates
+  for (int i = 0; i < 200; ++i) {
+    int32_t score = UI_Config::GetPlayerAddScore(0);
+    EXPECT_GE(score, 81);
+    EXPECT_LE(score, 100);
+  }
+  std::vector<std::pair<int32_t, int32_t>> dic = {{4, 10}, {7, 30}, {9, 60}};
+  EXPECT_EQ(UI_Config::GetDicKey(0, dic), 4);
+  EXPECT_EQ(UI_Config::GetDicKey(10, dic), 7);
+  EXPECT_EQ(UI_Config::GetDicKey(59, dic), 9);
+  EXPECT_EQ(UI_Config::GetDicKey(60, dic), -1);
+  EXPECT_EQ(UI_Config::GetDicKey(0, {}), -1);
+}
+
+TEST_F(UI_ConfigTest, StagesResolveThroughListFourAndRepeatItsLastLevels) {
+  UI_Config& config = boot();
+  StageCache& cache = *config.stageCache;
+  UserData::SetGameStage(5);
+  UserData::SetRecentLevel(4, 5);
+  cache.OnReset();
+  EXPECT_EQ(cache.stageid, 5);
+  EXPECT_EQ(cache.levelid, 5);
+  EXPECT_EQ(cache.modeid, UI_Config::GetLevelData(4, 5)->mode);
+  EXPECT_EQ(cache.awardVar, 1.0f);
+  cache.OnGame_Win();
+  EXPECT_EQ(UserData::GetGameStage(), 6);
+  EXPECT_EQ(UserData::GetRecentLevel(4), 6);
+  // 20 levels, repeat 2: 21, 22, 23, 24 play 19, 18, 19, 18.
+  for (auto [recent, level] : std::vector<std::pair<int, int>>{{20, 20}, {21, 19}, {22, 18}, {23, 19}, {24, 18}})
+    EXPECT_EQ(StageCache::ResolveLevel(recent, 20, 2), level) << recent;
+  EXPECT_EQ(StageCache::ResolveLevel(3, 2, 2), 1);  // a repeat as long as the list: never level 0
+  cache.SetAwardVar(2);
+  cache.SetAwardAndSpeedVar(1.5f, 0.5f);
+  EXPECT_EQ(cache.awardVar, 2.0f);
+  EXPECT_EQ(cache.curAwardID, 2);
+  EXPECT_EQ(cache.speedVar, 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+class UI_ConfigServicesTest : public UI_ConfigTest {};
+
+TEST_F(UI_ConfigServicesTest, AVibrationBurstOfThreeComesHalfASecondApart) {
+  UI_Config& config = boot();
+  engine::LogCapture log;
+  config.OnPlayShake_Init(3);
+  EXPECT_EQ(log.count(engine::LogLevel::Info), 1u);
+  std::vector<float> at;
+  for (int frame = 1; frame <= 120; ++frame) {
+    size_t before = log.lines().size();
+    scene.step(1 / 60.0f);
+    if (log.lines().size() > before && log.contains("vibrate")) at.push_back(frame / 60.0f);
+  }
+  ASSERT_EQ(at.size(), 2u);  // the first came at once
+  EXPECT_NEAR(at[0], 0.5f, 0.05f);
+  EXPECT_NEAR(at[1] - at[0], 0.5f, 0.05f);
+  UserData::CloseShake();
+  engine::LogCapture quiet;
+  config.OnPlayShake_Init(3);
+  EXPECT_FALSE(quiet.contains("vibrate"));
+}
+
+TEST_F(UI_ConfigServicesTest, SoundsPlayOnlyWhenSwitchedOnAndOneShotsGoAway) {
+  UI_Config& config = boot();
+  engine::Node* speaker = scene.createNode("Speaker");
+  engine::AudioSource* shot = config.PlaySound("Audio/button", *speaker, 0.8f);
+  ASSERT_NE(shot, nullptr);
+  engine::Handle<engine::AudioSource> handle(shot);
+  engine::AudioSource* loop = config.PlaySound_1("Audio/music", *speaker, 0.5f);
+  ASSERT_NE(loop, nullptr);
+  for (int i = 0; i < 120; ++i) scene.step(1 / 60.0f);
+  EXPECT_FALSE(handle) << "a one-shot's source is destroyed once its clip has played";
+  EXPECT_NE(speaker->getComponent<engine::AudioSource>(), nullptr) << "the loop is kept";
+  UserData::CloseSound();
+  EXPECT_EQ(config.PlaySound("Audio/button", *speaker, 1), nullptr);
+  UserData::OpenSound();
+  config.isPauseSound = true;
+  EXPECT_EQ(config.PlayMusic("Audio/music", *speaker, true, 1), nullptr);
+}
+
+TEST_F(UI_ConfigServicesTest, AdvertsStopGameTimeAndSoundAndTheSwitchDecidesTheReturn) {
+  UI_Config& config = boot();
+  config.IsPauseSound_True();
+  EXPECT_EQ(scene.time().timeScale, 0.0f);
+  EXPECT_EQ(engine::Audio::get().masterVolume(), 0.0f);
+  UserData::CloseSound();
+  config.IsPauseSound_False();
+  EXPECT_EQ(scene.time().timeScale, 1.0f);
+  EXPECT_EQ(engine::Audio::get().masterVolume(), 0.0f) << "sound switched off stays silent";
+  UserData::OpenSound();
+  config.IsPauseSound_False();
+  EXPECT_EQ(engine::Audio::get().masterVolume(), 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UI_ConfigServicesTest, LabelsTakeTheirTextFromTheLanguageTable) {
+  // Labels under the configuration object exist before it boots, as in the scene.
+  engine::Node* root = scene.createNode("Config");
+  engine::Node* start = scene.createNode("txt_main_start", root);
+  engine::Text* startText = start->addComponent<engine::Text>();
+  start->addComponent<TextNode>();
+  engine::Node* hidden = scene.createNode("txt_loading_info_1", root);
+  hidden->setActive(false);
+  engine::Text* tipText = hidden->addComponent<engine::Text>();
+  hidden->addComponent<TextNode_2>();
+  UI_Config* config = root->addComponent<UI_Config>();
+  ASSERT_TRUE(config->IsLoadedDone());
+  EXPECT_EQ(startText->text, "Tap to play");
+  config->SetLang(UI_Config::Lang::Spain);
+  EXPECT_EQ(startText->text, "Toca para jugar") << "a language change refreshes TextNode labels";
+  hidden->setActive(true);
+  EXPECT_EQ(tipText->text, "Golpea la respuesta correcta para abrir la puerta.") << "TextNode_2 sets its text when opened";
+  config->langtxt["txt_main_start"] = "Tap-to start";
+  config->SetLang(UI_Config::Lang::Spain);  // reloading keeps keys but the file's text wins again
+  config->langtxt["txt_main_start"] = "Tap-to start %n";
+  static_cast<TextNode*>(start->getComponent<TextNode>())->UpdateText();
+  EXPECT_EQ(startText->text, "Tap\nto start %n");
+  config->GetText(*startText, "7");
+  EXPECT_EQ(startText->text, "Tap\nto start 7");
+}
+
+}  // namespace
