@@ -9,9 +9,11 @@ namespace engine {
 
 Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {}
 
+// Never destroyed: its cache holds templates whose objects' destructors reach
+// other statics, and the order of destruction at exit is not ours to choose.
 Resources& Resources::shared() {
-  static Resources instance(std::filesystem::path(AA_SOURCE_DIR) / "assets");
-  return instance;
+  static Resources* instance = new Resources(std::filesystem::path(AA_SOURCE_DIR) / "assets");
+  return *instance;
 }
 
 void Resources::setSharedRoot(std::filesystem::path root) { shared().setRoot(std::move(root)); }
