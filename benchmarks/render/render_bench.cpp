@@ -75,7 +75,8 @@ struct Level {
     for (int i = 0; i < 300; ++i) {
       float x = static_cast<float>(i % 15) * 36, y = static_cast<float>(i / 15) * 40;
       Rgba c{1, 1, 1, 0.9f};
-      UiVertex v[4] = {{{x, y}, {0, 0}, c}, {{x + 32, y}, {1, 0}, c}, {{x + 32, y + 32}, {1, 1}, c}, {{x, y + 32}, {0, 1}, c}};
+      UiVertex v[4] = {
+          {{x, y}, {0, 0}, c}, {{x + 32, y}, {1, 0}, c}, {{x + 32, y + 32}, {1, 1}, c}, {{x, y + 32}, {0, 1}, c}};
       // Panels of 100 quads share a picture, as a screen's widgets mostly do.
       const Texture* t = i < 100 ? nullptr : uiTextures[static_cast<size_t>(i / 100 - 1)].get();
       ui.addQuad(t, {}, v);

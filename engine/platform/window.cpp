@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 
 namespace engine {
@@ -18,6 +20,18 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     log::error("window: cannot start video (%s)", SDL_GetError());
     return nullptr;
   }
+  // The GL driver stays loaded for the whole process once a window has opened:
+  // a second window (a test, the app reopening) does not reload Mesa, and leak
+  // checkers can still name the driver's own allocations at exit.
+  static bool driverKept = [] {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+      log::debug("window: GL library not preloaded (%s)", SDL_GetError());
+      return false;
+    }
+    return true;
+  }();
+  (void)driverKept;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -32,14 +46,26 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
   int w = options.width > 0 ? options.width : 540;
   int h = options.height > 0 ? options.height : 960;
-  SDL_Window* sdl =
-      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  int samples = options.offscreen ? 0 : std::max(options.multisamples, 0);
+  SDL_Window* sdl = nullptr;
+  SDL_GLContext context = nullptr;
+  // With antialiasing first; a driver without multisampled frames gets a plain one.
+  for (;;) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    sdl = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (sdl) context = SDL_GL_CreateContext(sdl);
+    if (context || samples == 0) break;
+    log::debug("window: no %dx antialiasing (%s); trying without", samples, SDL_GetError());
+    if (sdl) SDL_DestroyWindow(sdl);
+    sdl = nullptr;
+    samples = 0;
+  }
   if (!sdl) {
     log::error("window: cannot open a %dx%d window (%s)", w, h, SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  SDL_GLContext context = SDL_GL_CreateContext(sdl);
   if (!context) {
     log::error("window: no OpenGL ES 3.0 context (%s)", SDL_GetError());
     SDL_DestroyWindow(sdl);
@@ -47,8 +73,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     return nullptr;
   }
   SDL_GL_MakeCurrent(sdl, context);
-  if (options.vsync && SDL_GL_SetSwapInterval(1) != 0)
-    log::debug("window: vsync unavailable (%s)", SDL_GetError());
+  if (options.vsync && SDL_GL_SetSwapInterval(1) != 0) log::debug("window: vsync unavailable (%s)", SDL_GetError());
   if (!options.vsync) SDL_GL_SetSwapInterval(0);
 
   std::unique_ptr<Window> window(new Window());
@@ -94,8 +119,36 @@ Vec2 Window::toDrawable(float x, float y) const {
 }
 
 void Window::push(const WindowEvent& event) {
+  switch (event.type) {
+    case WindowEvent::Type::PointerDown:
+      heldButtons_ |= 1u << event.button;
+      lastPointer_ = event.position;
+      break;
+    case WindowEvent::Type::PointerUp:
+      heldButtons_ &= ~(1u << event.button);
+      lastPointer_ = event.position;
+      break;
+    case WindowEvent::Type::PointerMove:
+      lastPointer_ = event.position;
+      break;
+    default:
+      break;
+  }
   events_.push_back(event);
   if (listener_) listener_(event);
+}
+
+void Window::releaseHeld() {
+  for (int button = 0; button < 3; ++button) {
+    if (!(heldButtons_ & (1u << button))) continue;
+    WindowEvent up;
+    up.type = WindowEvent::Type::PointerUp;
+    up.position = lastPointer_;
+    up.button = button;
+    up.touch = touchDown_ && button == 0;
+    push(up);
+  }
+  touchDown_ = false;
 }
 
 const std::vector<WindowEvent>& Window::pollEvents() {
@@ -116,8 +169,12 @@ const std::vector<WindowEvent>& Window::pollEvents() {
             out.size = drawableSize();
             push(out);
             break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            releaseHeld();
+            break;
           case SDL_WINDOWEVENT_MINIMIZED:
           case SDL_WINDOWEVENT_HIDDEN:
+            releaseHeld();
             if (!hidden_) {
               hidden_ = true;
               out.type = WindowEvent::Type::Hidden;

@@ -27,6 +27,9 @@ struct WindowOptions {
   // Uses SDL's offscreen driver (EGL without a display): tests and screenshots.
   bool offscreen = false;
   bool hidden = false;
+  // Antialiasing samples for an on-screen window (0: none). Offscreen windows
+  // never multisample: GL ES cannot read pixels back from a multisampled frame.
+  int multisamples = 4;
 };
 
 struct WindowEvent {
@@ -35,12 +38,12 @@ struct WindowEvent {
     PointerMove,
     PointerUp,
     Resized,  // size holds the new drawable size
-    Hidden,   // minimised or hidden: stop drawing, keep everything
+    Hidden,   // minimised or hidden: stop drawing, keep everything (held buttons are released first)
     Shown,    // back from Hidden
     Quit,     // the user closed the window
   };
   Type type = Type::PointerMove;
-  Vec2 position;  // pointer events: drawable pixels, origin bottom-left, y up
+  Vec2 position;   // pointer events: drawable pixels, origin bottom-left, y up
   int button = 0;  // 0 is the first (left) button; a touch counts as button 0
   bool touch = false;
   Vec2i size;  // Resized
@@ -89,6 +92,11 @@ class Window {
   bool offscreen_ = false;
   bool touchDown_ = false;  // one finger at a time drives the pointer
   int64_t touchFinger_ = 0;
+  // Buttons held, so that losing the window releases them: a press whose
+  // release went to another window must not stay held for the game.
+  uint32_t heldButtons_ = 0;
+  Vec2 lastPointer_;
+  void releaseHeld();
 };
 
 }  // namespace engine

@@ -48,17 +48,28 @@ bool decodeMaterialObject(Material& m, const Json& j, LoadContext& ctx) {
     std::string outerField = ctx.field;
     ctx.field = outerField.empty() ? key : outerField + "." + key;
     bool ok = true;
-    if (key == "name") ok = fieldcodec::decode(m.name, v, ctx);
-    else if (key == "color") ok = fieldcodec::decode(m.color, v, ctx);
-    else if (key == "texture") ok = decodeTexture(m.texture, v, ctx);
-    else if (key == "textureScale") ok = fieldcodec::decode(m.textureScale, v, ctx);
-    else if (key == "textureOffset") ok = fieldcodec::decode(m.textureOffset, v, ctx);
-    else if (key == "transparent") ok = fieldcodec::decode(m.transparent, v, ctx);
-    else if (key == "unlit") ok = fieldcodec::decode(m.unlit, v, ctx);
-    else if (key == "castShadows") ok = fieldcodec::decode(m.castShadows, v, ctx);
-    else if (key == "doubleSided") ok = fieldcodec::decode(m.doubleSided, v, ctx);
-    else if (key == "glossiness") ok = fieldcodec::decode(m.glossiness, v, ctx);
-    else log::warn("%s: material key \"%s\" is not known; ignored", ctx.file.c_str(), key.c_str());
+    if (key == "name")
+      ok = fieldcodec::decode(m.name, v, ctx);
+    else if (key == "color")
+      ok = fieldcodec::decode(m.color, v, ctx);
+    else if (key == "texture")
+      ok = decodeTexture(m.texture, v, ctx);
+    else if (key == "textureScale")
+      ok = fieldcodec::decode(m.textureScale, v, ctx);
+    else if (key == "textureOffset")
+      ok = fieldcodec::decode(m.textureOffset, v, ctx);
+    else if (key == "transparent")
+      ok = fieldcodec::decode(m.transparent, v, ctx);
+    else if (key == "unlit")
+      ok = fieldcodec::decode(m.unlit, v, ctx);
+    else if (key == "castShadows")
+      ok = fieldcodec::decode(m.castShadows, v, ctx);
+    else if (key == "doubleSided")
+      ok = fieldcodec::decode(m.doubleSided, v, ctx);
+    else if (key == "glossiness")
+      ok = fieldcodec::decode(m.glossiness, v, ctx);
+    else
+      log::warn("%s: material key \"%s\" is not known; ignored", ctx.file.c_str(), key.c_str());
     ctx.field = std::move(outerField);
     if (!ok) return false;
   }

@@ -50,8 +50,10 @@ bool vec(const Json& d, const char* key, V& out, LoadContext& ctx) {
 std::shared_ptr<const Mesh> primitiveMesh(const Json& d, LoadContext& ctx) {
   auto kind = d.find("primitive");
   if (kind == d.end() || !kind->is_string()) {
-    ctx.fail("a mesh must be a mesh path or {\"primitive\": \"box\" | \"sphere\" | \"capsule\" | \"cylinder\" | "
-             "\"plane\" | \"quad\", ...}, found " + d.dump());
+    ctx.fail(
+        "a mesh must be a mesh path or {\"primitive\": \"box\" | \"sphere\" | \"capsule\" | \"cylinder\" | "
+        "\"plane\" | \"quad\", ...}, found " +
+        d.dump());
     return nullptr;
   }
   std::string name = kind->get<std::string>();
@@ -110,8 +112,7 @@ std::shared_ptr<const Mesh> primitiveMesh(const Json& d, LoadContext& ctx) {
   return mesh;
 }
 
-bool FieldCodec<std::shared_ptr<const Mesh>>::decode(std::shared_ptr<const Mesh>& v, const Json& j,
-                                                     LoadContext& ctx) {
+bool FieldCodec<std::shared_ptr<const Mesh>>::decode(std::shared_ptr<const Mesh>& v, const Json& j, LoadContext& ctx) {
   if (j.is_object()) {
     auto mesh = primitiveMesh(j, ctx);
     if (!mesh) return false;

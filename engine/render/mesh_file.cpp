@@ -77,9 +77,12 @@ std::shared_ptr<Mesh> parseMeshFile(std::string_view text, const std::string& na
       float f[3] = {0, 0, 0};
       for (int i = 0; i < n; ++i)
         if (!parseFloat(nextToken(line), f[i])) return fail("expected numbers");
-      if (tag == "v") positions.push_back({f[0], f[1], f[2]});
-      else if (tag == "vn") normals.push_back(Vec3{f[0], f[1], f[2]}.normalized());
-      else uvs.push_back({f[0], f[1]});
+      if (tag == "v")
+        positions.push_back({f[0], f[1], f[2]});
+      else if (tag == "vn")
+        normals.push_back(Vec3{f[0], f[1], f[2]}.normalized());
+      else
+        uvs.push_back({f[0], f[1]});
       if (positions.size() + normals.size() + uvs.size() > 3 * kMaxVertices) return fail("too many vertices");
     } else if (tag == "f") {
       const size_t counts[3] = {positions.size(), uvs.size(), normals.size()};
@@ -101,7 +104,8 @@ std::shared_ptr<Mesh> parseMeshFile(std::string_view text, const std::string& na
         face.push_back(it->second);
       }
       if (face.size() < 3) return fail("a face needs three corners or more");
-      for (size_t i = 1; i + 1 < face.size(); ++i) mesh->indices.insert(mesh->indices.end(), {face[0], face[i], face[i + 1]});
+      for (size_t i = 1; i + 1 < face.size(); ++i)
+        mesh->indices.insert(mesh->indices.end(), {face[0], face[i], face[i + 1]});
     }
   }
   if (mesh->indices.empty()) return fail("no faces");

@@ -11,7 +11,8 @@ namespace engine {
 
 std::shared_ptr<Texture> decodePicture(const std::vector<uint8_t>& bytes, const std::string& name) {
   if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
-    log::error("picture \"%s\" refused: %s", name.c_str(), bytes.empty() ? "the file is empty" : "the file is too large");
+    log::error("picture \"%s\" refused: %s", name.c_str(),
+               bytes.empty() ? "the file is empty" : "the file is too large");
     return nullptr;
   }
   int w = 0, h = 0, channels = 0;
@@ -64,7 +65,10 @@ void registerPictureLoaders() {
       sprite->isPlaceholder = true;
       return sprite;
     }
-    return texture ? Sprite::fromTexture(std::move(texture), std::string(path)) : nullptr;
+    if (!texture) return nullptr;
+    // A picture is drawn whole, never tiled: clamped, its edges do not bleed into each other.
+    texture->wrap = Texture::Wrap::Clamp;
+    return Sprite::fromTexture(std::move(texture), std::string(path));
   });
 }
 

@@ -21,7 +21,8 @@ std::shared_ptr<Texture> decodePicture(const std::vector<uint8_t>& bytes, const 
 
 // Resources loaders for Texture and Sprite: "Sprites/Balls/ball_01" finds
 // ball_01.png, .jpg or .jpeg. A missing file loads as nothing; a refused one
-// as the placeholder (a Sprite with isPlaceholder set).
+// as the placeholder (a Sprite with isPlaceholder set). Sprites clamp at their
+// edges; textures (for materials, often tiled) repeat.
 void registerPictureLoaders();
 
 }  // namespace engine

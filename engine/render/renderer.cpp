@@ -195,7 +195,9 @@ struct Plane {
 void frustumPlanes(const Mat4& m, Plane out[6]) {
   auto row = [&](int r) { return Plane{m.at(r, 0), m.at(r, 1), m.at(r, 2), m.at(r, 3)}; };
   Plane r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-  auto add = [](Plane p, Plane q, float s) { return Plane{p.a + s * q.a, p.b + s * q.b, p.c + s * q.c, p.d + s * q.d}; };
+  auto add = [](Plane p, Plane q, float s) {
+    return Plane{p.a + s * q.a, p.b + s * q.b, p.c + s * q.c, p.d + s * q.d};
+  };
   out[0] = add(r3, r0, 1);
   out[1] = add(r3, r0, -1);
   out[2] = add(r3, r1, 1);
@@ -218,7 +220,11 @@ uint32_t nextGeneration() {
   return ++generation;
 }
 
-}  // namespace
+// Generations whose renderer still lives: their queued names wait for it.
+std::vector<uint32_t>& liveGenerations() {
+  static auto* live = new std::vector<uint32_t>();
+  return *live;
+}
 
 // What prepare() decided for the frame, for submit() to draw.
 struct Frame {
@@ -231,6 +237,8 @@ struct Frame {
   float shadowStrength = 0;
 };
 
+}  // namespace
+
 struct Renderer::Gpu {
   uint32_t generation = nextGeneration();
   Frame frame;
@@ -239,6 +247,7 @@ struct Renderer::Gpu {
   GLuint uiArray = 0, uiVertices = 0, uiIndices = 0;
   GLuint shadowFramebuffer = 0, shadowTexture = 0;
   int shadowSize = 0;
+  bool shadowComplete = false;
   std::shared_ptr<Mesh> spriteQuad = Mesh::quad({1, 1});
 
   // Reused every frame.
@@ -247,7 +256,10 @@ struct Renderer::Gpu {
   std::vector<Instance> instances;
   std::vector<Batch> shadowBatches, opaqueBatches, transparentBatches;
 
+  Gpu() { liveGenerations().push_back(generation); }
   ~Gpu() {
+    auto& live = liveGenerations();
+    live.erase(std::remove(live.begin(), live.end(), generation), live.end());
     GLuint buffers[] = {instanceBuffer, uiVertices, uiIndices};
     glDeleteBuffers(3, buffers);
     glDeleteVertexArrays(1, &uiArray);
@@ -257,19 +269,31 @@ struct Renderer::Gpu {
 
   void drainGarbage() {
     auto& garbage = gpuGarbage();
+    const auto& live = liveGenerations();
+    size_t kept = 0;
     for (const GpuName& n : garbage) {
-      if (n.generation != generation) continue;  // an earlier context's names died with it
+      if (n.generation != generation) {
+        // Another live renderer's names wait for it; a closed one's died with its context.
+        if (std::find(live.begin(), live.end(), n.generation) != live.end()) garbage[kept++] = n;
+        continue;
+      }
       switch (n.kind) {
-        case GpuName::Kind::Buffer: glDeleteBuffers(1, &n.name); break;
-        case GpuName::Kind::VertexArray: glDeleteVertexArrays(1, &n.name); break;
-        case GpuName::Kind::Texture: glDeleteTextures(1, &n.name); break;
+        case GpuName::Kind::Buffer:
+          glDeleteBuffers(1, &n.name);
+          break;
+        case GpuName::Kind::VertexArray:
+          glDeleteVertexArrays(1, &n.name);
+          break;
+        case GpuName::Kind::Texture:
+          glDeleteTextures(1, &n.name);
+          break;
       }
     }
-    garbage.clear();
+    garbage.resize(kept);
   }
 
   bool ensureShadowMap(int size) {
-    if (shadowTexture && shadowSize == size) return true;
+    if (shadowTexture && shadowSize == size) return shadowComplete;
     if (!shadowTexture) glGenTextures(1, &shadowTexture);
     if (!shadowFramebuffer) glGenFramebuffers(1, &shadowFramebuffer);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
@@ -288,6 +312,7 @@ struct Renderer::Gpu {
     bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     shadowSize = size;
+    shadowComplete = complete;
     if (!complete) log::error("renderer: the %dx%d shadow map cannot be drawn into; shadows are off", size, size);
     return complete;
   }
@@ -345,7 +370,8 @@ struct Renderer::Gpu {
       }
     } else {
       vertices.resize(n);
-      for (size_t i = 0; i < n; ++i) vertices[i] = {mesh.positions[i], mesh.normals[i], mesh.uvs.empty() ? Vec2{} : mesh.uvs[i]};
+      for (size_t i = 0; i < n; ++i)
+        vertices[i] = {mesh.positions[i], mesh.normals[i], mesh.uvs.empty() ? Vec2{} : mesh.uvs[i]};
       indices = mesh.indices;
     }
     bool fresh = slot.vertexArray == 0;
@@ -363,9 +389,11 @@ struct Renderer::Gpu {
                  GL_STATIC_DRAW);
     if (fresh) {
       glEnableVertexAttribArray(kPosition);
-      glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+      glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                            reinterpret_cast<void*>(offsetof(Vertex, position)));
       glEnableVertexAttribArray(kNormal);
-      glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+      glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                            reinterpret_cast<void*>(offsetof(Vertex, normal)));
       glEnableVertexAttribArray(kUv);
       glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
       for (GLuint a = kModel; a <= kParams; ++a) {
@@ -391,8 +419,8 @@ struct Renderer::Gpu {
     std::vector<uint8_t> flipped(texture.pixels().size());
     size_t rowBytes = static_cast<size_t>(w) * 4;
     for (int y = 0; y < h; ++y)
-      std::memcpy(&flipped[static_cast<size_t>(y) * rowBytes], &texture.pixels()[static_cast<size_t>(h - 1 - y) * rowBytes],
-                  rowBytes);
+      std::memcpy(&flipped[static_cast<size_t>(y) * rowBytes],
+                  &texture.pixels()[static_cast<size_t>(h - 1 - y) * rowBytes], rowBytes);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
     bool nearest = texture.filter == Texture::Filter::Nearest;
@@ -402,7 +430,8 @@ struct Renderer::Gpu {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
     if (texture.mipmaps) {
       glGenerateMipmap(GL_TEXTURE_2D);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                      nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     } else {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
     }
@@ -417,14 +446,17 @@ struct Renderer::Gpu {
     const GLsizei stride = sizeof(Instance);
     for (GLuint c = 0; c < 4; ++c)
       glVertexAttribPointer(kModel + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + c * 16));
-    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
+    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(Instance, color)));
     glVertexAttribPointer(kUvTransform, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(base + offsetof(Instance, uvTransform)));
-    glVertexAttribPointer(kParams, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, params)));
+    glVertexAttribPointer(kParams, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(Instance, params)));
   }
 
   // Depth-only batches (the shadow map) care about the mesh alone.
-  void appendBatches(const std::vector<const Item*>& list, std::vector<Batch>& out, bool merge, bool depthOnly = false) {
+  void appendBatches(const std::vector<const Item*>& list, std::vector<Batch>& out, bool merge,
+                     bool depthOnly = false) {
     for (const Item* item : list) {
       auto index = static_cast<uint32_t>(instances.size());
       instances.push_back(item->instance);
@@ -460,7 +492,8 @@ Renderer::Renderer(Window* window) : window_(window) {
   glBindBuffer(GL_ARRAY_BUFFER, gpu_->uiVertices);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu_->uiIndices);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, position)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<void*>(offsetof(UiVertex, position)));
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
   glEnableVertexAttribArray(2);
@@ -523,8 +556,8 @@ void Renderer::prepare(Scene& scene, Vec2i viewport) {
         if (!s->sprite || !s->sprite->texture) continue;
         const Sprite& sprite = *s->sprite;
         Vec2 quad = s->localSize();
-        Mat4 scaled = node.localToWorld() * Mat4::trs({}, Quat::identity(),
-                                                      {s->flipX ? -quad.x : quad.x, s->flipY ? -quad.y : quad.y, 1});
+        Mat4 scaled = node.localToWorld() *
+                      Mat4::trs({}, Quat::identity(), {s->flipX ? -quad.x : quad.x, s->flipY ? -quad.y : quad.y, 1});
         Item item{};
         item.mesh = g.spriteQuad.get();
         item.texture = sprite.texture.get();
@@ -602,9 +635,11 @@ void Renderer::prepare(Scene& scene, Vec2i viewport) {
     float spread = tanHalf * std::sqrt(1 + aspect * aspect);  // corner distance from the axis per unit of depth
     float nearD = std::max(camera->nearPlane, 0.0f), farD = std::max(shadowDistance, nearD + 1);
     float nearE = nearD * spread, farE = farD * spread;
-    float along = std::clamp((farD * farD + farE * farE - nearD * nearD - nearE * nearE) / (2 * (farD - nearD)), nearD, farD);
+    float along =
+        std::clamp((farD * farD + farE * farE - nearD * nearD - nearE * nearE) / (2 * (farD - nearD)), nearD, farD);
     float radius = std::sqrt((farD - along) * (farD - along) + farE * farE);
-    Quat lightRotation = Quat::lookRotation(f.lightDirection, std::fabs(f.lightDirection.y) > 0.99f ? Vec3::forward() : Vec3::up());
+    Quat lightRotation =
+        Quat::lookRotation(f.lightDirection, std::fabs(f.lightDirection.y) > 0.99f ? Vec3::forward() : Vec3::up());
     Mat4 toLight = Mat4::trs({}, lightRotation, Vec3::one()).inverse();
     Vec3 center = toLight.transformPoint(cameraPosition + cameraForward * along);
     float texel = 2 * radius / static_cast<float>(std::max(settings_.shadowMapSize, 1));
@@ -612,8 +647,8 @@ void Renderer::prepare(Scene& scene, Vec2i viewport) {
     center.y = std::floor(center.y / texel) * texel;
     const float kBehind = 60;  // casters up to this far towards the light still cast into the box
     f.lightViewProjection = Mat4::orthographic(center.x - radius, center.x + radius, center.y - radius,
-                                                  center.y + radius, center.z - radius - kBehind, center.z + radius) *
-                               toLight;
+                                               center.y + radius, center.z - radius - kBehind, center.z + radius) *
+                            toLight;
     Plane lightPlanes[6];
     frustumPlanes(f.lightViewProjection, lightPlanes);
 
@@ -649,7 +684,8 @@ void Renderer::prepare(Scene& scene, Vec2i viewport) {
       return std::tie(a->doubleSided, a->texture, a->mesh) < std::tie(b->doubleSided, b->texture, b->mesh);
     };
     std::stable_sort(g.opaque.begin(), g.opaque.end(), byState);
-    std::stable_sort(g.casters.begin(), g.casters.end(), [](const Item* a, const Item* b) { return a->mesh < b->mesh; });
+    std::stable_sort(g.casters.begin(), g.casters.end(),
+                     [](const Item* a, const Item* b) { return a->mesh < b->mesh; });
     std::stable_sort(g.transparent.begin(), g.transparent.end(),
                      [](const Item* a, const Item* b) { return a->depth > b->depth; });
 
@@ -732,8 +768,10 @@ void Renderer::submit() {
     auto drawBatches = [&](const std::vector<Batch>& batches) {
       const Texture* bound = nullptr;
       for (const Batch& b : batches) {
-        if (b.doubleSided) glDisable(GL_CULL_FACE);
-        else glEnable(GL_CULL_FACE);
+        if (b.doubleSided)
+          glDisable(GL_CULL_FACE);
+        else
+          glEnable(GL_CULL_FACE);
         if (b.texture != bound) {
           glBindTexture(GL_TEXTURE_2D, g.upload(*b.texture));
           bound = b.texture;
@@ -815,8 +853,8 @@ Image Renderer::readPixels() const {
   glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomFirst.data());
   image.rgba.resize(bottomFirst.size());
   for (int y = 0; y < size.y; ++y)
-    std::memcpy(&image.rgba[static_cast<size_t>(y) * rowBytes], &bottomFirst[static_cast<size_t>(size.y - 1 - y) * rowBytes],
-                rowBytes);
+    std::memcpy(&image.rgba[static_cast<size_t>(y) * rowBytes],
+                &bottomFirst[static_cast<size_t>(size.y - 1 - y) * rowBytes], rowBytes);
   // The window is opaque whatever blending left in the alpha channel.
   for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
   return image;

@@ -1,13 +1,14 @@
 // The window over SDL's offscreen driver: size, context, and how SDL events
 // come out of the pump (pointer pixels with a bottom-left origin, a touch as the
 // first button, hide and show pausing the scene).
+#include "engine/platform/window.h"
+
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/component.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
-#include "engine/platform/window.h"
 #include "engine/platform/window_system.h"
 
 namespace engine {
@@ -109,6 +110,33 @@ TEST(Window, OneFingerDrivesThePointerAsTheFirstButton) {
   EXPECT_EQ(events[1].position, (Vec2{100, 200}));
   EXPECT_EQ(events[2].type, WindowEvent::Type::PointerUp);
   EXPECT_EQ(events[2].position, (Vec2{100, 0}));
+}
+
+TEST(Window, LosingTheWindowReleasesAHeldPointer) {
+  auto window = openOffscreen(200, 400);
+  ASSERT_NE(window, nullptr);
+  window->pollEvents();
+  Uint32 id = SDL_GetWindowID(window->sdlWindow());
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.windowID = id;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 50;
+  e.button.y = 100;
+  SDL_PushEvent(&e);
+  e = {};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = id;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&e);
+  const auto& events = window->pollEvents();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1].type, WindowEvent::Type::PointerUp);
+  EXPECT_EQ(events[1].position, (Vec2{50, 300}));
+  EXPECT_EQ(events[1].button, 0);
+  // Nothing left to release the next time.
+  SDL_PushEvent(&e);
+  EXPECT_TRUE(window->pollEvents().empty());
 }
 
 class PauseProbe : public Component {

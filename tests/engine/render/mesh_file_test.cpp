@@ -1,10 +1,11 @@
 // The OBJ-like mesh files: faces, fans, shared corners and flat shading, and
 // bad files that name the file and the line.
+#include "engine/render/mesh_file.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
-#include "engine/render/mesh_file.h"
 
 namespace engine {
 namespace {
@@ -36,9 +37,10 @@ TEST(MeshFile, ReadsPolygonsAsFansWoundOutward) {
 }
 
 TEST(MeshFile, KeepsUvsAndNormalsPerCorner) {
-  auto mesh = parseMeshFile("v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\nvn 0 0 -2\n"
-                            "f 1/1/1 2/2/1 3/3/1\nf -3/-3/-1 -1/-1/-1 -2/-2/-1\n",
-                            "tri");
+  auto mesh = parseMeshFile(
+      "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\nvn 0 0 -2\n"
+      "f 1/1/1 2/2/1 3/3/1\nf -3/-3/-1 -1/-1/-1 -2/-2/-1\n",
+      "tri");
   ASSERT_NE(mesh, nullptr);
   EXPECT_EQ(mesh->triangleCount(), 2u);
   ASSERT_EQ(mesh->uvs.size(), 3u);

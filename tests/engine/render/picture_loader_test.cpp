@@ -1,11 +1,12 @@
 // Pictures through Resources: PNG and JPG decode with rows top first; a file
 // that is not a picture, or whose header claims a huge size, is refused before
 // decoding, named in the log, and shown as the placeholder.
+#include "engine/render/picture_loader.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
-#include "engine/render/picture_loader.h"
 
 namespace engine {
 namespace {

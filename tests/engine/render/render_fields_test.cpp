@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/component_registry.h"
 #include "engine/assets/instantiate.h"
 #include "engine/assets/template.h"
 #include "engine/core/log.h"
@@ -68,7 +69,8 @@ TEST_F(RenderFields, ReadsMaterialsAndMeshesInlineAndByPath) {
   EXPECT_EQ(rail->sharedMaterial(), std::const_pointer_cast<Material>(resources.load<Material>("glass")));
 
   // One shared mesh for the same primitive, so the renderer can draw both at once.
-  EXPECT_EQ(root.find("Surface")->getComponent<MeshFilter>()->mesh, root.find("Rail")->getComponent<MeshFilter>()->mesh);
+  EXPECT_EQ(root.find("Surface")->getComponent<MeshFilter>()->mesh,
+            root.find("Rail")->getComponent<MeshFilter>()->mesh);
   EXPECT_EQ(root.find("Ramp")->getComponent<MeshFilter>()->mesh->triangleCount(), 8u);
   auto* flag = root.find("Flag")->getComponent<SpriteRenderer>();
   ASSERT_NE(flag->sprite, nullptr);
@@ -109,7 +111,8 @@ TEST_F(RenderFields, BadValuesNameTheFileTheObjectAndTheField) {
   };
   for (const Case& c : cases) {
     std::string text = std::string(R"({"name": "Root", "children": [{"name": "Piece", "components": [
-        {"type": "MeshRenderer", "fields": {)") + c.fields + "}}]}]}";
+        {"type": "MeshRenderer", "fields": {)") +
+                       c.fields + "}}]}]}";
     std::string error;
     LogCapture capture;
     EXPECT_EQ(parse(text, &error), nullptr) << c.fields;
@@ -128,8 +131,8 @@ TEST_F(RenderFields, BadValuesNameTheFileTheObjectAndTheField) {
       {R"("Meshes/None")", "resource \"Meshes/None\" could not be loaded"},
   };
   for (const MeshCase& c : meshes) {
-    std::string text = std::string(R"({"name": "Root", "components": [{"type": "MeshFilter", "fields": {"mesh": )") +
-                       c.mesh + "}}]}";
+    std::string text =
+        std::string(R"({"name": "Root", "components": [{"type": "MeshFilter", "fields": {"mesh": )") + c.mesh + "}}]}";
     std::string error;
     LogCapture capture;
     EXPECT_EQ(parse(text, &error), nullptr) << c.mesh;
@@ -146,6 +149,31 @@ TEST_F(RenderFields, AMissingTextureShowsThePlaceholderAndAnUnknownKeyIsOnlyWarn
   EXPECT_EQ(t->root().getComponent<MeshRenderer>()->sharedMaterial()->texture, Texture::placeholder());
   EXPECT_TRUE(capture.contains("texture \"Sprites/none\" not found"));
   EXPECT_TRUE(capture.contains("material key \"shiny\" is not known"));
+}
+
+// A game component with a list of materials (one per reward target, say).
+class MaterialList : public Component {
+ public:
+  std::vector<std::shared_ptr<Material>> materials;
+  std::shared_ptr<const Mesh> shape;
+  template <class Table>
+  static void describeFields(Table& t) {
+    t.field("materials", &MaterialList::materials);
+    t.field("shape", &MaterialList::shape);
+  }
+};
+
+TEST_F(RenderFields, ListsOfMaterialsMixPathsAndInlineObjects) {
+  ComponentRegistry::global().add<MaterialList>("MaterialList");
+  auto t = parse(R"({"name": "Targets", "components": [{"type": "MaterialList", "fields": {
+      "materials": ["glass", {"color": "#ff8000"}, null], "shape": {"primitive": "cylinder", "height": 0.2}}}]})");
+  ASSERT_NE(t, nullptr);
+  const auto& list = t->root().getComponent<MaterialList>()->materials;
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0]->name, "Glass pane");
+  EXPECT_EQ(list[1]->color, (Rgba{1, 128 / 255.0f, 0, 1}));
+  EXPECT_EQ(list[2], nullptr);
+  EXPECT_NEAR(t->root().getComponent<MaterialList>()->shape->bounds().size().y, 0.2f, 1e-5f);
 }
 
 TEST_F(RenderFields, SavesWhatItReadsBack) {

@@ -10,6 +10,7 @@
 #include "engine/render/directional_light.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
 
 namespace engine {
 
@@ -106,6 +107,63 @@ void buildGlassOverTrack(Scene& scene) {
   glass->glossiness = 0.8f;
   addMesh(scene, "Glass", Mesh::box(), glass, {0, 1, 4}, {}, {2.6f, 2, 0.08f});
   addMesh(scene, "Ball", Mesh::sphere(), colored({0.95f, 0.25f, 0.2f, 1}), {0.3f, 0.5f, 7});
+}
+
+namespace {
+
+// Three horizontal bands, top to bottom, as a flag.
+std::shared_ptr<Texture> flagTexture(Rgba top, Rgba middle, Rgba bottom) {
+  const int w = 48, h = 30;
+  std::vector<uint8_t> px(w * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Rgba& c = y < h / 3 ? top : y < 2 * h / 3 ? middle : bottom;
+      uint8_t* p = &px[(y * w + x) * 4];
+      p[0] = static_cast<uint8_t>(c.r * 255);
+      p[1] = static_cast<uint8_t>(c.g * 255);
+      p[2] = static_cast<uint8_t>(c.b * 255);
+      p[3] = 255;
+    }
+  auto t = Texture::fromPixels(w, h, std::move(px), "flag");
+  t->wrap = Texture::Wrap::Clamp;  // a picture, not a tile: its edges must not bleed into each other
+  return t;
+}
+
+void uiRect(Renderer& renderer, const Texture* texture, float x0, float y0, float x1, float y1, Rgba color) {
+  UiVertex v[4] = {
+      {{x0, y0}, {0, 0}, color}, {{x1, y0}, {1, 0}, color}, {{x1, y1}, {1, 1}, color}, {{x0, y1}, {0, 1}, color}};
+  renderer.uiDrawList().addQuad(texture, {}, v);
+}
+
+}  // namespace
+
+void buildPicturesAndUi(Scene& scene, Renderer& renderer) {
+  addCamera(scene, {0, 2.5f, -6}, {0, 1.2f, 2});
+  addSun(scene);
+  addMesh(scene, "Floor", Mesh::plane({20, 20}), colored({0.78f, 0.66f, 0.5f, 1}), {0, 0, 4});
+  struct Flag {
+    float x;
+    std::shared_ptr<Texture> texture;
+  } flags[] = {
+      {-1.8f, flagTexture({1, 1, 1, 1}, {0.1f, 0.3f, 0.8f, 1}, {0.85f, 0.1f, 0.1f, 1})},
+      {0.4f, flagTexture({0.1f, 0.1f, 0.1f, 1}, {0.85f, 0.1f, 0.1f, 1}, {1, 0.8f, 0.1f, 1})},
+  };
+  static std::vector<std::shared_ptr<Texture>> keep;  // the UI list holds plain pointers
+  for (const Flag& f : flags) {
+    addMesh(scene, "Pole", Mesh::cylinder(0.05f, 3), colored({0.6f, 0.6f, 0.65f, 1}), {f.x, 1.5f, 2});
+    Node* picture = scene.createNode("Flag");
+    picture->setLocalPosition({f.x + 0.75f, 2.4f, 2});
+    auto* sprite = picture->addComponent<SpriteRenderer>();
+    sprite->sprite = Sprite::fromTexture(f.texture);
+    sprite->pixelsPerUnit = 32;
+    keep.push_back(f.texture);
+  }
+  Vec2i size = renderer.viewportSize();
+  float w = static_cast<float>(size.x), h = static_cast<float>(size.y);
+  uiRect(renderer, nullptr, 0, h - 90, w, h, {0, 0, 0, 0.45f});                     // top bar
+  uiRect(renderer, nullptr, 40, 60, w / 2 - 20, 160, {0.2f, 0.75f, 0.35f, 1});      // left answer
+  uiRect(renderer, nullptr, w / 2 + 20, 60, w - 40, 160, {0.95f, 0.35f, 0.3f, 1});  // right answer
+  uiRect(renderer, keep[0].get(), 20, h - 75, 20 + 96, h - 15, {1, 1, 1, 1});       // a flag in the bar
 }
 
 void expectMatchesReference(const Image& frame, const std::string& name) {

@@ -40,6 +40,10 @@ void buildLitPrimitives(Scene& scene);
 // A striped track running away from the camera, a glass pane across it and a ball behind the glass.
 void buildGlassOverTrack(Scene& scene);
 
+// Two world pictures (flags on poles) over a floor, and a UI layer: a
+// translucent top bar, two buttons and a picture in the corner.
+void buildPicturesAndUi(Scene& scene, Renderer& renderer);
+
 // Saves `frame` beside the test binary (screens/<name>.png) and compares it with
 // tests/fixtures/render/<name>.png. AA_UPDATE_REFERENCES=1 rewrites the reference.
 void expectMatchesReference(const Image& frame, const std::string& name);

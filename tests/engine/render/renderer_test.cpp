@@ -7,12 +7,15 @@
 
 #include <cstdio>
 
+#include "engine/assets/instantiate.h"
+#include "engine/assets/template.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_components.h"
 #include "engine/render/sprite_renderer.h"
 #include "tests/engine/render/render_fixture.h"
 
@@ -46,12 +49,21 @@ TEST(RendererScreens, GlassPaneOverATexturedTrack) {
   expectMatchesReference(frame, "glass_over_track");
 }
 
+TEST(RendererScreens, WorldPicturesUnderTheUi) {
+  OffscreenView view;
+  ASSERT_TRUE(view.ok());
+  buildPicturesAndUi(*view.scene, *view.renderer);
+  Image frame = view.frame();
+  EXPECT_EQ(view.renderer->stats().uiDrawCalls, 2);  // plain quads together, then the picture
+  expectMatchesReference(frame, "pictures_and_ui");
+}
+
 TEST(Renderer, ShadowsDarkenTheFloorUnderAnObject) {
   OffscreenView view(200, 200);
   ASSERT_TRUE(view.ok());
   Scene& s = *view.scene;
   addCamera(s, {0, 10, -0.01f}, {0, 0, 0});  // straight down
-  addSun(s, {90, 0, 0});                    // light straight down too
+  addSun(s, {90, 0, 0});                     // light straight down too
   addMesh(s, "Floor", Mesh::plane({20, 20}), colored({0.8f, 0.8f, 0.8f, 1}), {});
   addMesh(s, "Roof", Mesh::box({2, 0.2f, 2}), colored({0.8f, 0.8f, 0.8f, 1}), {3, 2, 0});
   // Column 140 sees the floor at x = 2.3, under the roof's edge (the roof, nearer
@@ -206,7 +218,7 @@ TEST(Renderer, DrawsTheUiListInWindowPixelsOverTheSceneAndClipsIt) {
     UiVertex v[4] = {{{x0, y0}, {0, 0}, c}, {{x1, y0}, {1, 0}, c}, {{x1, y1}, {1, 1}, c}, {{x0, y1}, {0, 1}, c}};
     view.renderer->uiDrawList().addQuad(nullptr, clip, v);
   };
-  quad(0, 0, 50, 20, {1, 0, 0, 1});                             // bottom-left strip
+  quad(0, 0, 50, 20, {1, 0, 0, 1});                              // bottom-left strip
   quad(0, 50, 100, 100, {0, 1, 0, 1}, ClipRect{0, 0, 30, 100});  // clipped to x < 30
   Image frame = view.frame();
   EXPECT_EQ(at(frame, 10, 10).r, 255);
@@ -261,6 +273,28 @@ TEST(Renderer, FollowsAResizedWindowAndSavesScreenshots) {
   EXPECT_EQ(saved->pixel(80, 45)[3], 255);
 }
 
+TEST(Renderer, DrawsWhatATemplateDescribes) {
+  registerRenderComponents();
+  Resources resources(std::string(AA_SOURCE_DIR) + "/tests/fixtures/render");
+  auto t = Template::parse(R"({"name": "Level", "children": [
+      {"name": "Eye", "position": [0, 0, -5], "components": [{"type": "Camera"}]},
+      {"name": "Wall", "components": [
+        {"type": "MeshFilter", "fields": {"mesh": {"primitive": "quad", "size": [20, 20]}}},
+        {"type": "MeshRenderer", "fields": {"material": {"color": [0, 1, 0, 1], "unlit": true}}}]},
+      {"name": "Pane", "position": [0, 0, -1], "components": [
+        {"type": "MeshFilter", "fields": {"mesh": {"primitive": "quad"}}},
+        {"type": "MeshRenderer", "fields": {"material": "glass"}}]}]})",
+                           "Prefabs/Level", resources);
+  ASSERT_NE(t, nullptr);
+  OffscreenView view(64, 64);
+  ASSERT_TRUE(view.ok());
+  instantiate(*view.scene, t.get());
+  Image frame = view.frame();
+  EXPECT_EQ(view.renderer->stats().objects, 2);
+  EXPECT_EQ(at(frame, 2, 2).g, 255);  // the wall, unlit
+  EXPECT_GT(at(frame, 32, 32).b, at(frame, 2, 2).b + 40) << "the glass tints the middle";
+}
+
 TEST(Renderer, HeadlessDrawsNothingAndEmptiesTheUiList) {
   Scene scene;
   auto* renderer = scene.addSystem<Renderer>(nullptr);
@@ -285,7 +319,7 @@ TEST(Renderer, ReleasesTheGpuCopyOfADestroyedMesh) {
   EXPECT_TRUE(glIsBuffer(buffer));
   s.destroy(piece);  // the last owner of the mesh: its GL names are queued...
   view.frame();
-  view.frame();      // ...and deleted by the renderer on its next frame
+  view.frame();  // ...and deleted by the renderer on its next frame
   EXPECT_FALSE(glIsBuffer(buffer));
   EXPECT_TRUE(gpuGarbage().empty());
 }
