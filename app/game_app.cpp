@@ -6,16 +6,20 @@
 #include <memory>
 
 #include "app/frame_stats.h"
+#include "app/game_world.h"
 #include "app/window_runner.h"
 #include "engine/assets/instantiate.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/render/render_components.h"
 #include "engine/store/data_folder.h"
 #include "engine/store/settings_store.h"
+#include "data/game_device.h"
+#include "data/game_version.h"
 #include "data/user_data.h"
+#include "engine/audio/audio.h"
+#include "engine/device/device_services.h"
 
 namespace app {
 namespace {
@@ -45,20 +49,36 @@ std::filesystem::path findAssets() {
 int run(const Options& options) {
   Clock::time_point start = Clock::now();
   engine::Resources::setSharedRoot(findAssets());
-  engine::registerRenderComponents();
+  registerAllComponents();
   // The player's progress: opened before anything reads it, and bound for the
   // whole run. A bad file is moved aside by the store, which says so in the log.
   engine::SettingsStore store;
   std::filesystem::path dataFolder = engine::DataFolder::resolve(options.dataDir);
   if (store.openFolder(dataFolder)) engine::log::info("progress kept in %s", store.file().c_str());
   UserData::Bind(&store);
+  engine::DeviceServices device(&store);
+  device.setAppInfo({game::kApplicationName, game::kApplicationId, game::versionString()});
+  GameDevice::Bind(&device);
 
   uint64_t seed = chooseSeed(options);
   auto scene = std::make_unique<engine::Scene>(seed);
 
   // Window mode; without a display the runner says so and the loop below runs headless.
   std::unique_ptr<WindowRunner> windowed = options.headless ? nullptr : WindowRunner::open(options);
+  installSystems(*scene, windowed ? &windowed->window() : nullptr);
   if (windowed) windowed->attach(*scene);
+  if (windowed) engine::Audio::get().open();  // a headless run plays no sound
+
+  Clock::time_point bootStart = Clock::now();
+  std::string error;
+  if (!loadGameScene(*scene, &error)) {
+    std::fprintf(stderr, "answer-arena: the game cannot start: %s\n", error.c_str());
+    scene.reset();
+    GameDevice::Bind(nullptr);
+    UserData::Bind(nullptr);
+    return 3;
+  }
+  double bootSeconds = secondsSince(bootStart);
 
   FrameStats stats;
   double firstFrameAt = 0;
@@ -81,11 +101,13 @@ int run(const Options& options) {
   std::printf("frames: %lld\n", static_cast<long long>(stats.count()));
   std::printf("simulated seconds: %.3f\n", scene->time().gameTime);
   std::printf("wall seconds: %.3f\n", wall);
+  std::printf("boot (content, language, game scene): %.2f ms\n", bootSeconds * 1000);
   std::printf("start to first frame: %.2f ms\n", firstFrameAt * 1000);
   std::printf("frame time ms: median %.4f  p95 %.4f  max %.4f\n", stats.quantile(0.5) * 1000,
               stats.quantile(0.95) * 1000, stats.max() * 1000);
   std::printf("seed: %llu\n", static_cast<unsigned long long>(seed));
   scene.reset();  // components may still write progress while they are destroyed
+  GameDevice::Bind(nullptr);
   UserData::Bind(nullptr);
   return 0;
 }

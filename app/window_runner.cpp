@@ -51,8 +51,9 @@ std::unique_ptr<WindowRunner> WindowRunner::open(const Options& options) {
 WindowRunner::~WindowRunner() = default;
 
 void WindowRunner::attach(engine::Scene& scene) {
-  scene.addSystem<engine::WindowSystem>(*window_);
-  renderer_ = scene.addSystem<engine::Renderer>(window_.get());
+  // The scene's systems (window events first, the renderer last) are installed
+  // with the rest of the game's; the runner only needs the renderer.
+  renderer_ = scene.system<engine::Renderer>();
 }
 
 int64_t WindowRunner::run(engine::Scene& scene, const std::function<void(double)>& frameDone) {

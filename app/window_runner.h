@@ -24,8 +24,8 @@ class WindowRunner {
   static std::unique_ptr<WindowRunner> open(const Options& options);
   ~WindowRunner();
 
-  // Adds the event pump (frame step 1) and the renderer (step 10) to the scene.
-  // The runner must outlive the scene it is attached to.
+  // Finds the scene's renderer (installed with the other systems, see
+  // game_world.h). The runner must outlive the scene it is attached to.
   void attach(engine::Scene& scene);
   // Steps frames until the window closes or `frames` have run; `frameDone`
   // hears each frame's wall time in seconds. Returns the frames run.

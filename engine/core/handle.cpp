@@ -13,9 +13,11 @@ struct SlotTable {
   size_t live = 0;
 };
 
+// Never destroyed: objects owned by other statics (templates cached by the
+// shared Resources) may be destroyed after it at exit.
 SlotTable& table() {
-  static SlotTable t;
-  return t;
+  static SlotTable* t = new SlotTable;
+  return *t;
 }
 
 }  // namespace
