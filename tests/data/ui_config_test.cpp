@@ -3,6 +3,7 @@
 // pick, the formulas and the language table.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 
 #include "data/game_random.h"
@@ -237,6 +238,34 @@ TEST_F(UI_ConfigServicesTest, LabelsTakeTheirTextFromTheLanguageTable) {
   EXPECT_EQ(startText->text, "Tap\nto start %n");
   config->GetText(*startText, "7");
   EXPECT_EQ(startText->text, "Tap\nto start 7");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UI_ConfigTest, ABrokenContentFileStopsTheBootWithFileRecordAndField) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::temp_directory_path() / "aa_broken_content";
+  fs::remove_all(root);
+  fs::create_directories(root);
+  fs::copy(fs::path(AA_SOURCE_DIR) / "assets" / "Config", root / "Config", fs::copy_options::recursive);
+  fs::copy(fs::path(AA_SOURCE_DIR) / "assets" / "Language", root / "Language", fs::copy_options::recursive);
+  {
+    std::ofstream broken(root / "Config" / "EnemyConfig.json", std::ios::trunc);
+    broken << R"({"enemies": [{"id": 1, "name": "Mia"}, {"id": "two", "name": "Leo"}]})";
+  }
+  engine::Resources::setSharedRoot(root);
+  engine::LogCapture log;
+  UI_Config& config = boot();
+  EXPECT_FALSE(config.IsLoadedDone());
+  EXPECT_NE(UI_Config::BootError().find("Config/EnemyConfig"), std::string::npos) << UI_Config::BootError();
+  EXPECT_NE(UI_Config::BootError().find("enemies[1]"), std::string::npos) << UI_Config::BootError();
+  EXPECT_NE(UI_Config::BootError().find("\"id\""), std::string::npos) << UI_Config::BootError();
+  EXPECT_TRUE(log.contains("The game cannot start"));
+  EXPECT_EQ(UserData::GetFirstLoginGame(), 0) << "nothing of the first start is written";
+  engine::Resources::setSharedRoot(fs::path(AA_SOURCE_DIR) / "assets");
+  fs::remove_all(root);
 }
 
 }  // namespace
