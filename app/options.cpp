@@ -23,6 +23,10 @@ std::string usage() {
          "  --data-dir D        keep progress and logs in folder D (default: $XDG_DATA_HOME/answer-arena)\n"
          "  --window WxH        window size in pixels (default 540x960)\n"
          "  --screenshot P      save the last frame as PNG file P (after --frames N, default 60)\n"
+         "  --play              start the stored stage at once (as the main screen's start button does)\n"
+         "  --autoplay          a bot plays the stages through the same pointer drags a player makes\n"
+         "  --levels N          with --autoplay: stop after N stages (default 10)\n"
+         "  --skill S           with --autoplay: 0 to 1, how often the bot answers and aims right (default 0.8)\n"
          "  --help              show this text\n";
 }
 
@@ -71,10 +75,23 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     } else if (arg == "--screenshot") {
       if (!value(v) || v.empty()) return fail("--screenshot needs a file name for the PNG");
       o.screenshot = v;
+    } else if (arg == "--play") {
+      o.play = true;
+    } else if (arg == "--autoplay") {
+      o.autoplay = true;
+    } else if (arg == "--levels") {
+      int n = 0;
+      if (!value(v) || !parseNumber(v, n) || n < 1) return fail("--levels needs a whole number of stages, 1 or more");
+      o.levels = n;
+    } else if (arg == "--skill") {
+      double skill = 0;
+      if (!value(v) || !parseNumber(v, skill) || !(skill >= 0 && skill <= 1)) return fail("--skill needs a number from 0 to 1");
+      o.skill = static_cast<float>(skill);
     } else {
       return fail("unknown option \"" + arg + "\"");
     }
   }
+  if ((o.levels || o.skillGiven()) && !o.autoplay) return fail("--levels and --skill go with --autoplay");
   return result;
 }
 

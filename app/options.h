@@ -19,6 +19,11 @@ struct Options {
   int windowWidth = 540;
   int windowHeight = 960;
   std::string screenshot;  // window mode: save the last frame (of --frames N) as this PNG
+  bool play = false;       // start the stored stage at once
+  bool autoplay = false;   // a bot plays through the scripted pointer
+  std::optional<int> levels;   // --autoplay: stages to play (default 10)
+  std::optional<float> skill;  // --autoplay: 0..1 (default 0.8)
+  bool skillGiven() const { return skill.has_value(); }
 };
 
 struct ParseResult {

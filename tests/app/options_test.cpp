@@ -18,13 +18,19 @@ TEST(OptionsTest, ReadsEveryOption) {
   EXPECT_FLOAT_EQ(r.options.frameTime, 0.05f);
   EXPECT_EQ(r.options.windowWidth, 720);
   EXPECT_EQ(r.options.windowHeight, 1280);
+  auto bot = parseOptions({"--headless", "--autoplay", "--levels", "30", "--skill", "0.7", "--play"});
+  ASSERT_EQ(bot.error, "");
+  EXPECT_TRUE(bot.options.autoplay && bot.options.play);
+  EXPECT_EQ(bot.options.levels, 30);
+  EXPECT_FLOAT_EQ(*bot.options.skill, 0.7f);
 }
 
 TEST(OptionsTest, RefusesUnknownAndMalformedOptions) {
   const std::vector<std::vector<std::string>> bad = {
       {"--bogus"},        {"--frames"},          {"--frames", "ten"},    {"--frames", "-3"},
       {"--seed", "1.5"},  {"--frame-time", "1"}, {"--frame-time", "x"},  {"--window", "540"},
-      {"--window", "0x0"}, {"--data-dir"},       {"--frames", "12abc"},
+      {"--window", "0x0"}, {"--data-dir"},       {"--frames", "12abc"},  {"--autoplay", "--skill", "1.5"},
+      {"--levels", "3"},  {"--autoplay", "--levels", "0"},
   };
   for (const auto& args : bad) EXPECT_NE(parseOptions(args).error, "") << args[0];
 }
