@@ -1,0 +1,8 @@
+// The reward target of duel mode 3, the twin of mode 1 (see Qrn_Duel_AwardVar).
+#pragma once
+#include "match/qrn_duel_award_var.h"
+
+class Qrn_Mode_3_AwardVar final : public Qrn_Duel_AwardVar {
+ public:
+  int32_t Family() const override { return 3; }
+};
