@@ -2,6 +2,7 @@
 
 #include "data/data_components.h"
 #include "data/ui_config.h"
+#include "match/match_components.h"
 #include "ui/ui_components_game.h"
 #include "engine/anim/anim_registry.h"
 #include "engine/anim/animator_system.h"
@@ -33,6 +34,7 @@ void registerAllComponents() {
   engine::PoolGroup::registerType();
   RegisterDataComponents();
   RegisterUiComponents_Game();
+  RegisterMatchComponents();
 }
 
 void installSystems(engine::Scene& scene, engine::Window* window) {
