@@ -1,0 +1,254 @@
+// HttpClient on curl's multi interface; see the header for the limits.
+#include "engine/http/http_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+struct HttpClient::Transfer {
+  HttpClient* client = nullptr;
+  HttpRequestId id = 0;
+  CURL* easy = nullptr;
+  size_t maxBytes = 0;
+  bool capExceeded = false;
+  bool paused = false;  // over this poll's budget; resumed by the next poll
+  HttpResponse response;
+  HttpCallback callback;
+  ObjectId owner;
+  bool hasOwner = false;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+
+  ~Transfer() {
+    if (easy) curl_easy_cleanup(easy);
+  }
+};
+
+namespace {
+
+void ensureGlobalInit() {
+  static const bool done = [] {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    return true;
+  }();
+  (void)done;
+}
+
+}  // namespace
+
+size_t HttpClient::writeBody(char* data, size_t size, size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  size_t bytes = size * count;
+  auto& body = transfer->response.body;
+  if (body.size() + bytes > transfer->maxBytes) {
+    transfer->capExceeded = true;
+    return 0;  // curl aborts with CURLE_WRITE_ERROR
+  }
+  HttpClient& client = *transfer->client;
+  if (client.polledBytes_ > 0 && client.polledBytes_ + bytes > client.limits_.pollBudgetBytes) {
+    transfer->paused = true;
+    return CURL_WRITEFUNC_PAUSE;  // curl keeps this chunk and hands it over again on resume
+  }
+  client.polledBytes_ += bytes;
+  body.insert(body.end(), data, data + bytes);
+  return bytes;
+}
+
+namespace {
+
+// An address as the log may show it: without its query, which can carry
+// identifiers (the advertising id of a house-ad request) that never go to a log.
+std::string forLog(std::string_view url) {
+  size_t cut = url.find_first_of("?#");
+  if (cut == std::string_view::npos) return std::string(url);
+  return std::string(url.substr(0, cut)) + "?…";
+}
+
+}  // namespace
+
+namespace {
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+HttpClient::HttpClient(HttpLimits limits) : limits_(limits) {
+  ensureGlobalInit();
+  multi_ = curl_multi_init();
+  AA_ASSERT(multi_ != nullptr, "curl_multi_init failed: libcurl is not usable in this process");
+}
+
+HttpClient::~HttpClient() {
+  cancelAll();
+  curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+bool HttpClient::isAllowedUrl(std::string_view url) {
+  return startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://");
+}
+
+HttpRequestId HttpClient::get(std::string_view url, HttpBodyKind kind, HttpCallback callback, const Tracked* owner) {
+  HttpRequestId id = nextId_++;
+  ObjectId ownerId = owner ? owner->objectId() : ObjectId{};
+  if (!isAllowedUrl(url)) {
+    log::warn("http: refused \"%s\": only http and https addresses are fetched", forLog(url).c_str());
+    HttpResponse response;
+    response.networkError = true;
+    response.error = "only http and https addresses are fetched";
+    response.url = std::string(url);
+    finished_.push_back({id, std::move(response), std::move(callback), ownerId, owner != nullptr});
+    return id;
+  }
+
+  auto transfer = std::make_unique<Transfer>();
+  transfer->client = this;
+  transfer->id = id;
+  transfer->maxBytes = kind == HttpBodyKind::Text ? limits_.maxTextBytes : limits_.maxPictureBytes;
+  transfer->response.url = std::string(url);
+  transfer->callback = std::move(callback);
+  transfer->owner = ownerId;
+  transfer->hasOwner = owner != nullptr;
+  CURL* easy = curl_easy_init();
+  AA_ASSERT(easy != nullptr, "curl_easy_init failed: out of memory");
+  transfer->easy = easy;
+
+  curl_easy_setopt(easy, CURLOPT_URL, transfer->response.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, limits_.maxRedirects);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, limits_.lowSpeedBytesPerSecond);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, limits_.lowSpeedSeconds);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  // No signals: the resolver's timeout would otherwise use SIGALRM.
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  // Refuses a declared length over the cap before any byte arrives; chunked
+  // bodies are caught in writeBody.
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer->maxBytes));
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, reinterpret_cast<void*>(static_cast<uintptr_t>(id)));
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, "answer-arena/0.1");
+
+  CURLMcode added = curl_multi_add_handle(static_cast<CURLM*>(multi_), easy);
+  if (added != CURLM_OK) {
+    log::warn("http: cannot start \"%s\": %s", forLog(transfer->response.url).c_str(), curl_multi_strerror(added));
+    transfer->response.networkError = true;
+    transfer->response.error = curl_multi_strerror(added);
+    finished_.push_back({id, std::move(transfer->response), std::move(transfer->callback), ownerId,
+                         owner != nullptr});
+    return id;
+  }
+  transfers_.emplace(id, std::move(transfer));
+  return id;
+}
+
+bool HttpClient::cancel(HttpRequestId id) {
+  auto it = transfers_.find(id);
+  if (it != transfers_.end()) {
+    curl_multi_remove_handle(static_cast<CURLM*>(multi_), it->second->easy);
+    transfers_.erase(it);
+    return true;
+  }
+  // Finished, its callback not run yet (possibly in the batch being delivered).
+  for (std::vector<Finished>* list : {&finished_, delivering_}) {
+    if (!list) continue;
+    for (Finished& f : *list) {
+      if (f.id != id || !f.callback) continue;
+      f.callback = nullptr;
+      return true;
+    }
+  }
+  return false;
+}
+
+void HttpClient::cancelAll() {
+  for (auto& [id, transfer] : transfers_) curl_multi_remove_handle(static_cast<CURLM*>(multi_), transfer->easy);
+  transfers_.clear();
+  for (auto& f : finished_) f.callback = nullptr;
+  if (delivering_)
+    for (auto& f : *delivering_) f.callback = nullptr;
+}
+
+void HttpClient::finish(std::unique_ptr<Transfer> transfer, int curlCode) {
+  HttpResponse& response = transfer->response;
+  curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &response.status);
+  if (curlCode != CURLE_OK) {
+    response.networkError = true;
+    if (transfer->capExceeded || curlCode == CURLE_FILESIZE_EXCEEDED) {
+      response.error = "reply larger than " + std::to_string(transfer->maxBytes) + " bytes";
+    } else if (transfer->errorBuffer[0]) {
+      response.error = transfer->errorBuffer;
+    } else {
+      response.error = curl_easy_strerror(static_cast<CURLcode>(curlCode));
+    }
+    response.body.clear();  // never hand out half a body
+    log::warn("http: \"%s\" failed: %s", forLog(response.url).c_str(), response.error.c_str());
+  }
+  finished_.push_back(
+      {transfer->id, std::move(response), std::move(transfer->callback), transfer->owner, transfer->hasOwner});
+}
+
+void HttpClient::poll() {
+  auto* multi = static_cast<CURLM*>(multi_);
+  if (!transfers_.empty()) {
+    polledBytes_ = 0;
+    for (auto& [id, transfer] : transfers_) {
+      if (!transfer->paused) continue;
+      transfer->paused = false;
+      // May hand over the held chunk at once, through writeBody.
+      curl_easy_pause(transfer->easy, CURLPAUSE_CONT);
+    }
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      void* priv = nullptr;
+      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
+      auto id = static_cast<HttpRequestId>(reinterpret_cast<uintptr_t>(priv));
+      CURLcode code = msg->data.result;  // read before the handle goes
+      auto it = transfers_.find(id);
+      if (it == transfers_.end()) continue;
+      std::unique_ptr<Transfer> transfer = std::move(it->second);
+      transfers_.erase(it);
+      curl_multi_remove_handle(multi, transfer->easy);
+      finish(std::move(transfer), code);
+    }
+  }
+  deliver();
+}
+
+void HttpClient::deliver() {
+  // A callback that polls again must not run the next batch inside this one.
+  if (finished_.empty() || delivering_) return;
+  // Callbacks may start or cancel requests: walk a batch taken out first, and
+  // look each one up again so that a cancel from an earlier callback counts.
+  std::vector<Finished> batch;
+  batch.swap(finished_);
+  delivering_ = &batch;
+  for (size_t i = 0; i < batch.size(); ++i) {
+    Finished& f = batch[i];
+    if (!f.callback) continue;
+    if (f.hasOwner && !Tracked::alive(f.owner)) continue;
+    HttpCallback callback = std::move(f.callback);
+    f.callback = nullptr;
+    callback(f.response);
+  }
+  delivering_ = nullptr;
+}
+
+}  // namespace engine

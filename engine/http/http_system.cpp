@@ -1,0 +1,11 @@
+// HttpSystem: polls the client once a frame.
+#include "engine/http/http_system.h"
+
+namespace engine {
+
+HttpClient* HttpSystem::clientOf(const Scene& scene) {
+  auto* system = scene.system<HttpSystem>();
+  return system ? &system->client() : nullptr;
+}
+
+}  // namespace engine

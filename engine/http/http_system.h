@@ -1,0 +1,25 @@
+// The scene system that owns the frame's HTTP client and polls it at the point
+// of the frame where network events are delivered, so every completion runs on
+// the main thread between physics and UI events.
+#pragma once
+
+#include "engine/core/scene.h"
+#include "engine/http/http_client.h"
+
+namespace engine {
+
+class HttpSystem : public SceneSystem {
+ public:
+  explicit HttpSystem(HttpLimits limits = {}) : client_(limits) {}
+
+  HttpClient& client() { return client_; }
+  // The client of the scene's HttpSystem, or nullptr when it has none.
+  static HttpClient* clientOf(const Scene& scene);
+
+  void deliverEvents(Scene&) override { client_.poll(); }
+
+ private:
+  HttpClient client_;
+};
+
+}  // namespace engine
