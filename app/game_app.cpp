@@ -7,6 +7,7 @@
 
 #include "app/frame_stats.h"
 #include "app/game_world.h"
+#include "app/play_flow.h"
 #include "app/window_runner.h"
 #include "engine/assets/instantiate.h"
 #include "engine/assets/resources.h"
@@ -79,6 +80,7 @@ int run(const Options& options) {
     return 3;
   }
   double bootSeconds = secondsSince(bootStart);
+  if (options.play) scene->createNode("Play")->addComponent<PlayFlow>();
 
   FrameStats stats;
   double firstFrameAt = 0;

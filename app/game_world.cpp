@@ -1,11 +1,13 @@
 #include "app/game_world.h"
 
+#include "app/play_flow.h"
 #include "data/data_components.h"
 #include "data/ui_config.h"
 #include "match/match_components.h"
 #include "ui/ui_components_game.h"
 #include "engine/anim/anim_registry.h"
 #include "engine/anim/animator_system.h"
+#include "engine/assets/component_registry.h"
 #include "engine/assets/instantiate.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
@@ -35,6 +37,7 @@ void registerAllComponents() {
   RegisterDataComponents();
   RegisterUiComponents_Game();
   RegisterMatchComponents();
+  engine::ComponentRegistry::global().add<PlayFlow>("PlayFlow");
 }
 
 void installSystems(engine::Scene& scene, engine::Window* window) {

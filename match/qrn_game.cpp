@@ -71,7 +71,10 @@ void Qrn_Game::OnCreateMode() {
   }
   if (!modeObj) {
     engine::Node* made = CreateModeObj(cache->modeid);
-    if (!made) return;
+    if (!made) {
+      isCurCreate = false;  // nothing was built, so the next Init tries again
+      return;
+    }
     made->setName(wanted);
     modeObj = made;
   }
@@ -121,7 +124,10 @@ void Qrn_Game::OnGame_Restart() {
   cache->OnReset_Data();
   if (!modeObj) {
     engine::Node* made = CreateModeObj(cache->modeid);
-    if (!made) return;
+    if (!made) {
+      isCurCreate = false;  // nothing was built, so the next Init tries again
+      return;
+    }
     modeObj = made;
   }
   if (Qrn_Mode* mode = GetMode()) mode->Init();
