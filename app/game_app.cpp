@@ -66,7 +66,11 @@ int run(const Options& options) {
 
   // Window mode; without a display the runner says so and the loop below runs headless.
   std::unique_ptr<WindowRunner> windowed = options.headless ? nullptr : WindowRunner::open(options);
-  installSystems(*scene, windowed ? &windowed->window() : nullptr);
+  WorldServices services;
+  services.store = &store;
+  services.dataFolder = dataFolder.string();
+  services.unattended = !windowed || options.autoplay;
+  installSystems(*scene, windowed ? &windowed->window() : nullptr, services);
   if (windowed) windowed->attach(*scene);
   if (windowed) engine::Audio::get().open();  // a headless run plays no sound
 

@@ -1,10 +1,13 @@
 #include "app/game_world.h"
 
 #include "app/play_flow.h"
+#include "ads/ads_components.h"
 #include "data/data_components.h"
 #include "data/ui_config.h"
 #include "match/match_components.h"
 #include "ui/ui_components_game.h"
+#include "engine/ads/ads_system.h"
+#include "engine/analytics/analytics_system.h"
 #include "engine/anim/anim_registry.h"
 #include "engine/anim/animator_system.h"
 #include "engine/assets/component_registry.h"
@@ -12,6 +15,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/audio/audio_source.h"
+#include "engine/http/http_system.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/physics_components.h"
 #include "engine/physics/physics_world.h"
@@ -37,13 +41,21 @@ void registerAllComponents() {
   RegisterDataComponents();
   RegisterUiComponents_Game();
   RegisterMatchComponents();
+  RegisterAdsComponents();
   engine::ComponentRegistry::global().add<PlayFlow>("PlayFlow");
 }
 
-void installSystems(engine::Scene& scene, engine::Window* window) {
+void installSystems(engine::Scene& scene, engine::Window* window, const WorldServices& services) {
   if (window) scene.addSystem<engine::WindowSystem>(*window);
   scene.addSystem<engine::InputSystem>();
   engine::PhysicsWorld::install(scene);
+  scene.addSystem<engine::HttpSystem>();
+  std::filesystem::path folder = services.dataFolder;
+  engine::AdsSettings ads = folder.empty() ? engine::AdsSettings{}
+                                           : engine::AdsSettings::load(engine::AdsSettings::defaultFile(folder));
+  if (services.unattended) ads.autoClose = true;
+  scene.addSystem<engine::AdsSystem>(std::move(ads));
+  scene.addSystem<engine::AnalyticsSystem>(engine::AnalyticsSystem::Options{folder, {}, services.store});
   scene.addSystem<engine::TweenSystem>();
   scene.addSystem<engine::AnimatorSystem>();
   scene.addSystem<engine::UiSystem>();  // before the renderer: it fills the list the renderer draws
@@ -56,6 +68,7 @@ engine::Node* loadGameScene(engine::Scene& scene, std::string* error) {
     if (error) *error = "the game scene (assets/Scenes/Game.json) could not be loaded; the log above says why";
     return nullptr;
   }
+  ConnectAdsMatchHooks();  // level start and fail reach analytics, level ends the interstitial rule
   engine::Node* root = engine::instantiate(scene, tpl.get());
   if (!UI_Config::instance || !UI_Config::instance->IsLoadedDone()) {
     if (error) {

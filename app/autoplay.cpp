@@ -1,0 +1,286 @@
+#include "app/autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "data/ui_config.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/input/input_system.h"
+#include "engine/physics/physics_world.h"
+#include "match/match_hooks.h"
+#include "match/qrn_duel_award_var.h"
+#include "match/qrn_game.h"
+#include "match/qrn_option.h"
+#include "match/qrn_problem.h"
+#include "match/stage_cache.h"
+#include "modes/duel/qrn_duel_ball.h"
+#include "modes/duel/qrn_duel_mode.h"
+#include "modes/duel/qrn_duel_player.h"
+
+namespace app {
+namespace {
+
+constexpr double kThrowDragSeconds = 0.2;
+constexpr int kThrowDragSteps = 6;
+constexpr float kSteerPixelsPerFrame = 90;  // how fast a thumb slides
+constexpr float kScreenMargin = 24;
+constexpr double kRunnerTapInterval = 0.2;
+constexpr float kThrowRange = 14;  // from the gate, along the track
+
+StageCache* Cache() { return UI_Config::instance ? UI_Config::instance->stageCache.get() : nullptr; }
+
+engine::InputSystem* InputOf(engine::Scene& scene) { return scene.system<engine::InputSystem>(); }
+
+}  // namespace
+
+Autoplay::Autoplay(engine::Scene& scene, AutoplayOptions options) : scene_(scene), options_(options) {
+  options_.skill = std::clamp(options_.skill, 0.0f, 1.0f);
+  if (!InputOf(scene_)) engine::log::warn("autoplay: the scene has no input system; nothing will be played");
+  MatchHooks& hooks = MatchHooks::Get();
+  savedShowWin_ = hooks.showWin;
+  savedShowFail_ = hooks.showFail;
+  hooks.showWin = [this] {
+    ended_ = true;
+    endedWin_ = true;
+  };
+  hooks.showFail = [this] {
+    ended_ = true;
+    endedWin_ = false;
+  };
+}
+
+Autoplay::~Autoplay() {
+  MatchHooks& hooks = MatchHooks::Get();
+  hooks.showWin = savedShowWin_;
+  hooks.showFail = savedShowFail_;
+}
+
+engine::Random& Autoplay::random() { return scene_.random().stream("autoplay"); }
+
+engine::Vec2 Autoplay::restPoint() const { return {options_.screen.x * 0.5f, options_.screen.y * 0.3f}; }
+
+bool Autoplay::gestureRunning() const {
+  engine::InputSystem* input = InputOf(scene_);
+  return input && !input->scriptsFinished();
+}
+
+std::string Autoplay::format(const AutoplayReport& r) {
+  char line[192];
+  std::snprintf(line, sizeof line, "stage %d mode %d %s right %d wrong %d x%.1f game %.1f s wall %.2f s", r.stage,
+                r.mode, r.result.c_str(), r.right, r.wrong, r.multiplier, r.gameSeconds, r.wallSeconds);
+  return line;
+}
+
+void Autoplay::update() {
+  Qrn_Game* game = Qrn_Game::instance;
+  if (finished() || !game || !UI_Config::instance || !UI_Config::instance->IsLoadedDone()) return;
+  switch (phase_) {
+    case Phase::Boot:
+      startLevel();
+      return;
+    case Phase::Ended:
+      phase_ = Phase::Boot;
+      return;
+    case Phase::Playing:
+      break;
+  }
+  countHits();
+  if (ended_) {
+    endLevel(endedWin_ ? "win" : "fail");
+    return;
+  }
+  if (scene_.time().gameTime - levelStartGame_ > options_.levelTimeout) {
+    endLevel("timeout");
+    return;
+  }
+  engine::Node* modeObj = game->modeObj.get();
+  Qrn_DuelMode* duel = modeObj ? modeObj->getComponent<Qrn_DuelMode>() : nullptr;
+  Qrn_DuelPlayer* player = duel ? DuelPlayerOf(duel->Family()) : nullptr;
+  if (duel && player) playDuel(*duel, *player);
+  else playRunner();
+}
+
+void Autoplay::startLevel() {
+  Qrn_Game* game = Qrn_Game::instance;
+  game->Init();
+  StageCache* cache = Cache();
+  current_ = AutoplayReport{};
+  current_.stage = cache ? cache->stageid : 0;
+  current_.mode = cache ? cache->modeid : 0;
+  thrown_.clear();
+  lastHeldBall_ = nullptr;
+  steering_ = false;
+  steerTarget_ = -1;
+  ended_ = false;
+  levelStartGame_ = scene_.time().gameTime;
+  levelStartWall_ = std::chrono::steady_clock::now();
+  nextTapAt_ = levelStartGame_;
+  if (!game->modeObj) {
+    // The stage's mode could not be built (its template is missing): report
+    // it and move on, so one broken stage does not stall the whole run.
+    engine::log::warn("autoplay: stage %d (mode %d) has no mode object; skipped", current_.stage, current_.mode);
+    phase_ = Phase::Playing;
+    endLevel("skipped");
+    if (cache) cache->OnGame_Win();
+    return;
+  }
+  game->OnStartGame();
+  phase_ = Phase::Playing;
+}
+
+void Autoplay::endLevel(const char* result) {
+  countHits();
+  if (steering_)
+    if (engine::InputSystem* input = InputOf(scene_))
+      input->addScript(engine::ScriptedPointer(engine::ScriptedPointer::Clock::Frames).release(0, steerPointer_));
+  steering_ = false;
+  StageCache* cache = Cache();
+  current_.result = result;
+  current_.multiplier = cache ? cache->awardVar : 1;
+  current_.gameSeconds = scene_.time().gameTime - levelStartGame_;
+  current_.wallSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - levelStartWall_).count();
+  reports_.push_back(current_);
+  // What the win screen does before the next stage; a fail retries the stage.
+  if (endedWin_ && ended_ && cache) cache->OnGame_Win();
+  ended_ = false;
+  phase_ = Phase::Ended;
+}
+
+void Autoplay::countHits() {
+  for (Tracked& t : thrown_) {
+    engine::Node* ball = t.ball.get();
+    if (t.counted || !ball) continue;
+    auto* piece = ball->getComponent<Qrn_DuelBall>();
+    engine::Node* option = piece ? piece->HitOption() : nullptr;
+    if (!option) continue;
+    auto* slot = option->getComponent<Qrn_Option>();
+    if (slot && slot->isAnswer) ++current_.right;
+    else ++current_.wrong;
+    t.counted = true;
+  }
+  std::erase_if(thrown_, [](const Tracked& t) { return t.counted || !t.ball; });
+}
+
+void Autoplay::playDuel(Qrn_DuelMode& mode, Qrn_DuelPlayer& player) {
+  engine::Node* held = player.BallObj();
+  auto* heldPiece = held ? held->getComponent<Qrn_DuelBall>() : nullptr;
+  if (heldPiece && heldPiece->Type() == 1 && heldPiece->IsLaunch()) {
+    if (heldPiece->IsMove() && heldPiece->IsMove_2()) steerFinalBall(mode, *held);
+    else if (steering_ && !gestureRunning()) {
+      InputOf(scene_)->addScript(engine::ScriptedPointer(engine::ScriptedPointer::Clock::Frames).release(0, steerPointer_));
+      steering_ = false;
+    }
+    return;
+  }
+  Qrn_Game* game = Qrn_Game::instance;
+  if (game->gameState != GameState::Playing || gestureRunning()) return;
+  if (!player.IsLaunch() || !player.HasBall()) return;
+  // The gate in front of the player: the nearest closed one ahead, once it is
+  // in throwing range (a quick hand throws on the run).
+  const float z = player.node().position().z;
+  for (const auto& handle : mode.PlayerProblems()) {
+    engine::Node* gate = handle.get();
+    engine::Node* first = gate ? gate->child(0) : nullptr;
+    Qrn_Problem* problem = first ? first->getComponent<Qrn_Problem>() : nullptr;
+    if (!problem || problem->IsOpen() || gate->position().z < z) continue;
+    if (gate->position().z - z <= kThrowRange) throwAtGate(player, *problem);
+    return;
+  }
+}
+
+void Autoplay::throwAtGate(Qrn_DuelPlayer& player, Qrn_Problem& gate) {
+  engine::Node* holder = gate.m_OptionTra_Obj.get();
+  engine::InputSystem* input = InputOf(scene_);
+  if (!holder || !input) return;
+  std::vector<engine::Node*> right, wrong;
+  for (const auto& child : holder->children()) {
+    auto* option = child->getComponent<Qrn_Option>();
+    if (!child->activeInHierarchy() || !option || !option->IsArmed()) continue;
+    (option->isAnswer ? right : wrong).push_back(child.get());
+  }
+  const float err = 1 - options_.skill;
+  engine::Random& r = random();
+  bool pickWrong = r.value() < err * 0.5f && !wrong.empty();
+  std::vector<engine::Node*>& pool = (pickWrong || right.empty()) ? wrong : right;
+  if (pool.empty()) return;
+  engine::Node* target = pool[static_cast<size_t>(r.range(0, static_cast<int32_t>(pool.size())))];
+  engine::Vec3 aimAt = target->position();
+  // A misaim lands about one option to the side, or short of the row.
+  if (r.value() < err * 0.5f) aimAt += engine::Vec3{r.range(-1.6f, 1.6f), r.range(-1.2f, 0.4f), 0};
+
+  engine::PhysicsWorld* world = engine::PhysicsWorld::of(scene_);
+  float gravity = world ? -world->gravity().y : 9.81f;
+  // Where the hand will be when the drag ends, if the runner is still running.
+  engine::Vec3 lead;
+  if (player.IsMove()) lead = player.node().forward() * (player.moveSpeed * static_cast<float>(kThrowDragSeconds + 0.05));
+  engine::Vec2 drag;
+  player.DragToward(aimAt, gravity, drag, lead);
+  engine::Vec2 from = restPoint();
+  input->addScript(engine::ScriptedPointer().drag(0, from, from + drag, kThrowDragSeconds, kThrowDragSteps));
+  thrown_.push_back({player.BallObj(), false});
+}
+
+void Autoplay::steerFinalBall(Qrn_DuelMode& mode, engine::Node& ball) {
+  Qrn_Game* game = Qrn_Game::instance;
+  engine::InputSystem* input = InputOf(scene_);
+  auto* piece = ball.getComponent<Qrn_DuelBall>();
+  if (!input || !piece || gestureRunning()) return;
+  const auto& row = game->awardObj_List;
+  int next = 0;
+  while (next < static_cast<int>(row.size())) {
+    engine::Node* target = row[static_cast<size_t>(next)].get();
+    auto* var = target ? target->getComponent<Qrn_Duel_AwardVar>() : nullptr;
+    if (var && !var->isCollision) break;
+    ++next;
+  }
+  if (next >= static_cast<int>(row.size())) return;
+  auto* var = row[static_cast<size_t>(next)]->getComponent<Qrn_Duel_AwardVar>();
+  engine::Node* zone = var->m_Target_Obj.get();
+  if (!zone) return;
+  if (next != steerTarget_) {
+    steerTarget_ = next;
+    engine::Random& r = random();
+    float angle = r.range(0.0f, 6.2831853f);
+    float miss = (1 - options_.skill) * 3.5f * r.range(0.5f, 1.0f);
+    steerError_ = {std::cos(angle) * miss, std::sin(angle) * miss};
+  }
+  using Clock = engine::ScriptedPointer::Clock;
+  if (!steering_) {
+    steerPointer_ = restPoint();
+    input->addScript(engine::ScriptedPointer(Clock::Frames).press(0, steerPointer_));
+    steering_ = true;
+    return;
+  }
+  engine::Vec3 p = ball.position();
+  engine::Vec3 goal = zone->position();
+  float gain = piece->speed * 0.01f;
+  if (gain <= 0) return;
+  engine::Vec2 pixels{(goal.x + steerError_.x - p.x) / gain, (goal.y + steerError_.y - p.y) / gain};
+  pixels.x = std::clamp(pixels.x, -kSteerPixelsPerFrame, kSteerPixelsPerFrame);
+  pixels.y = std::clamp(pixels.y, -kSteerPixelsPerFrame, kSteerPixelsPerFrame);
+  if (std::abs(pixels.x) < 0.5f && std::abs(pixels.y) < 0.5f) return;
+  engine::Vec2 next2 = steerPointer_ + pixels;
+  bool offScreen = next2.x < kScreenMargin || next2.y < kScreenMargin || next2.x > options_.screen.x - kScreenMargin ||
+                   next2.y > options_.screen.y - kScreenMargin;
+  if (offScreen) {
+    // The thumb reaches the edge: lift it and put it down again in the middle.
+    input->addScript(engine::ScriptedPointer(Clock::Frames).release(0, steerPointer_));
+    steering_ = false;
+    return;
+  }
+  steerPointer_ = next2;
+  input->addScript(engine::ScriptedPointer(Clock::Frames).move(0, steerPointer_));
+  (void)mode;
+}
+
+void Autoplay::playRunner() {
+  engine::InputSystem* input = InputOf(scene_);
+  if (!input || scene_.time().gameTime < nextTapAt_) return;
+  nextTapAt_ = scene_.time().gameTime + kRunnerTapInterval;
+  input->addScript(engine::ScriptedPointer().tap(0, restPoint()));
+}
+
+}  // namespace app

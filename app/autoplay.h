@@ -1,0 +1,111 @@
+// The autoplay driver: plays stages headless through the same pointer input a
+// hand gives (scripted pointer gestures), so everything between the pointer
+// and the result runs as in a real game. In the duel modes it reads the scene
+// (the gate in front of the player, its options, which are right) and makes
+// the drag that throws at the chosen option; on the final throw it steers the
+// ball toward the hit zones. `skill` (0..1) sets how often it picks a wrong
+// option or misaims. Its own random stream ("autoplay") is drawn from the
+// scene's seed, so the same seed and frame time replay the same game.
+//
+// It runs the flow between levels itself (start, the stage advance after a
+// win, the retry after a fail) and takes over the end-screen hooks while it
+// lives, so the screens do not open over the next level. Runner levels get
+// taps only (the speed gauge); their steering is not played.
+//
+//   app::Autoplay bot(scene, {.levels = 5, .skill = 0.8f});
+//   while (!bot.finished()) { scene.step(1.0f / 60); bot.update(); }
+//   for (const auto& r : bot.reports()) std::puts(app::Autoplay::format(r).c_str());
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/core/node.h"
+
+namespace engine {
+class Random;
+class Scene;
+}  // namespace engine
+class Qrn_DuelPlayer;
+class Qrn_DuelMode;
+class Qrn_Problem;
+
+namespace app {
+
+struct AutoplayOptions {
+  int levels = 1;
+  float skill = 1;               // 1 never errs, 0 errs on every throw
+  float levelTimeout = 240;      // game seconds before a level counts as stuck
+  engine::Vec2 screen{1080, 1920};  // pointer pixels of the window the gestures are made in
+};
+
+struct AutoplayReport {
+  int stage = 0;
+  int mode = 0;
+  std::string result;  // "win", "fail", "timeout", or "skipped" (the stage could not be built)
+  int right = 0;       // player's throws that hit a right option
+  int wrong = 0;       // player's throws that hit a wrong option
+  float multiplier = 1;
+  double gameSeconds = 0;
+  double wallSeconds = 0;
+};
+
+class Autoplay {
+ public:
+  Autoplay(engine::Scene& scene, AutoplayOptions options);
+  ~Autoplay();
+  Autoplay(const Autoplay&) = delete;
+  Autoplay& operator=(const Autoplay&) = delete;
+
+  // Once per frame, after the scene's step.
+  void update();
+  bool finished() const { return static_cast<int>(reports_.size()) >= options_.levels; }
+  const std::vector<AutoplayReport>& reports() const { return reports_; }
+
+  // "stage 3 mode 1 win right 4 wrong 1 x2.0 game 41.2 s wall 0.35 s"
+  static std::string format(const AutoplayReport& report);
+
+ private:
+  enum class Phase { Boot, Playing, Ended };
+  struct Tracked {
+    engine::Handle<engine::Node> ball;
+    bool counted = false;
+  };
+
+  void startLevel();
+  void endLevel(const char* result);
+  void playDuel(Qrn_DuelMode& mode, Qrn_DuelPlayer& player);
+  void throwAtGate(Qrn_DuelPlayer& player, Qrn_Problem& gate);
+  void steerFinalBall(Qrn_DuelMode& mode, engine::Node& ball);
+  void countHits();
+  void playRunner();
+  bool gestureRunning() const;
+  engine::Vec2 restPoint() const;
+  engine::Random& random();
+
+  engine::Scene& scene_;
+  AutoplayOptions options_;
+  Phase phase_ = Phase::Boot;
+  std::vector<AutoplayReport> reports_;
+  AutoplayReport current_;
+  double levelStartGame_ = 0;
+  std::chrono::steady_clock::time_point levelStartWall_;
+  bool ended_ = false;        // an end screen was asked for this level
+  bool endedWin_ = false;
+  std::vector<Tracked> thrown_;
+  engine::Handle<engine::Node> lastHeldBall_;
+  // Final steered throw: the pointer is held down; the aim error per target.
+  bool steering_ = false;
+  engine::Vec2 steerPointer_;
+  int steerTarget_ = -1;
+  engine::Vec2 steerError_;
+  double nextTapAt_ = 0;
+  std::function<void()> savedShowWin_, savedShowFail_;
+};
+
+}  // namespace app
