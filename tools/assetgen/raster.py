@@ -17,13 +17,13 @@ import zlib
 # ---------------------------------------------------------------- colours
 
 
-def rgb(spec, alpha=1.0):
+def rgb(colour, alpha=1.0):
     """'#RRGGBB' (or an (r, g, b) tuple of 0..255 ints) as floats in 0..1."""
-    if isinstance(spec, str):
-        s = spec.lstrip("#")
+    if isinstance(colour, str):
+        s = colour.lstrip("#")
         r, g, b = int(s[0:2], 16), int(s[2:4], 16), int(s[4:6], 16)
     else:
-        r, g, b = spec[0], spec[1], spec[2]
+        r, g, b = colour[0], colour[1], colour[2]
     return (r / 255.0, g / 255.0, b / 255.0, alpha)
 
 
