@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/json_text.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -143,19 +144,14 @@ float AnimationClip::wrap(float time) const {
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::parse(std::string_view text, std::string file, std::string* error) {
-  Json json = Json::parse(text, nullptr, false);
-  if (json.is_discarded()) {
-    std::string message = file + ": not valid JSON";
-    try {
-      Json again = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-      message = file + ": JSON syntax error at byte " + std::to_string(e.byte);
-    }
+  std::string message;
+  auto json = parseJsonText(text, file, &message);
+  if (!json) {
     log::error("animation clip %s", message.c_str());
     if (error) *error = message;
     return nullptr;
   }
-  return fromJson(json, std::move(file), error);
+  return fromJson(*json, std::move(file), error);
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::fromJson(const Json& json, std::string file, std::string* error) {

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/json_text.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -232,19 +233,14 @@ void AnimatorController::bind() {
 
 std::shared_ptr<AnimatorController> AnimatorController::parse(std::string_view text, std::string file,
                                                               Resources& resources, std::string* error) {
-  Json json = Json::parse(text, nullptr, false);
-  if (json.is_discarded()) {
-    std::string message = file + ": not valid JSON";
-    try {
-      Json again = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-      message = file + ": JSON syntax error at byte " + std::to_string(e.byte);
-    }
+  std::string message;
+  auto json = parseJsonText(text, file, &message);
+  if (!json) {
     log::error("animator controller %s", message.c_str());
     if (error) *error = message;
     return nullptr;
   }
-  return fromJson(json, std::move(file), resources, error);
+  return fromJson(*json, std::move(file), resources, error);
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::fromJson(const Json& json, std::string file,

@@ -16,18 +16,4 @@ std::string recordLabel(const std::string& list, size_t index, const Json& entry
   return label;
 }
 
-std::optional<Json> parseJsonText(std::string_view text, const std::string& file, std::string* error) {
-  Json json = Json::parse(text, nullptr, false);
-  if (!json.is_discarded()) return json;
-  std::string message = file + ": not valid JSON";
-  try {
-    Json again = Json::parse(text);
-    (void)again;
-  } catch (const Json::parse_error& e) {
-    message = file + ": JSON syntax error at byte " + std::to_string(e.byte);
-  }
-  if (error) *error = message;
-  return std::nullopt;
-}
-
 }  // namespace engine::detail

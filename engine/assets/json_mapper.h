@@ -26,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/fields.h"
+#include "engine/assets/json_text.h"
 #include "engine/assets/resources.h"
 
 namespace engine {
@@ -66,8 +67,6 @@ concept JsonRecord = !std::is_base_of_v<Component, T> && requires(RecordTable<T>
 namespace detail {
 // "traps[3] (id 1004)": where an entry of a list sits, for error messages.
 std::string recordLabel(const std::string& list, size_t index, const Json& entry);
-// Parses JSON text, turning a syntax error into a message with the byte position.
-std::optional<Json> parseJsonText(std::string_view text, const std::string& file, std::string* error);
 }  // namespace detail
 
 template <JsonRecord T>
@@ -135,7 +134,7 @@ std::optional<T> readJsonValue(const Json& json, Resources& resources, const std
 // Fills a record from JSON text.
 template <JsonRecord T>
 std::optional<T> readJsonText(std::string_view text, Resources& resources, const std::string& file, std::string* error) {
-  auto json = detail::parseJsonText(text, file, error);
+  auto json = parseJsonText(text, file, error);
   if (!json) return std::nullopt;
   return readJsonValue<T>(*json, resources, file, error);
 }

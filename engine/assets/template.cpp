@@ -4,6 +4,7 @@
 
 #include "engine/assets/component_registry.h"
 #include "engine/assets/instantiate.h"
+#include "engine/assets/json_text.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 
@@ -248,20 +249,14 @@ Template::Template(std::string path, std::unique_ptr<Node> root) : path_(std::mo
 
 std::shared_ptr<Template> Template::parse(std::string_view text, std::string file, Resources& resources,
                                           std::string* error) {
-  Json json = Json::parse(text, nullptr, false);
-  if (json.is_discarded()) {
-    // Parse again with exceptions only to learn where the syntax broke.
-    std::string message = file + ": not valid JSON";
-    try {
-      Json again = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-      message = file + ": JSON syntax error at byte " + std::to_string(e.byte) + ": " + e.what();
-    }
+  std::string message;
+  auto json = parseJsonText(text, file, &message);
+  if (!json) {
     log::error("%s", message.c_str());
     if (error) *error = message;
     return nullptr;
   }
-  return fromJson(json, std::move(file), resources, error);
+  return fromJson(*json, std::move(file), resources, error);
 }
 
 std::shared_ptr<Template> Template::fromJson(const Json& json, std::string file, Resources& resources,

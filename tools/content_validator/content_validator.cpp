@@ -67,7 +67,7 @@ class Checker {
       return std::nullopt;
     }
     std::string error;
-    auto json = engine::detail::parseJsonText(*text, path, &error);
+    auto json = engine::parseJsonText(*text, path, &error);
     if (!json) {
       problem(path, "", "", error);
       return std::nullopt;
@@ -344,7 +344,7 @@ class Checker {
     auto bytes = resources_.readBytes(path, {".json"});
     if (!bytes) return "no object template \"" + path + "\" (assets/" + path + ".json)";
     std::string error;
-    auto json = engine::detail::parseJsonText(std::string(bytes->begin(), bytes->end()), path, &error);
+    auto json = engine::parseJsonText(std::string(bytes->begin(), bytes->end()), path, &error);
     if (!json) return error;
     if (!json->is_object()) return "\"" + path + "\" is not an object template";
     return std::nullopt;
