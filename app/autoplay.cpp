@@ -201,15 +201,20 @@ void Autoplay::throwAtGate(Qrn_DuelPlayer& player, Qrn_Problem& gate) {
     if (!child->activeInHierarchy() || !option || !option->IsArmed()) continue;
     (option->isAnswer ? right : wrong).push_back(child.get());
   }
-  const float err = 1 - options_.skill;
+  // A throw errs at the rate 1 - skill: half of the errors pick a wrong
+  // option, the others misaim (about one option to the side, or short).
   engine::Random& r = random();
-  bool pickWrong = r.value() < err * 0.5f && !wrong.empty();
+  bool errs = r.value() < 1 - options_.skill;
+  bool pickWrong = errs && !wrong.empty() && r.value() < 0.5f;
+  bool misaim = errs && !pickWrong;
   std::vector<engine::Node*>& pool = (pickWrong || right.empty()) ? wrong : right;
   if (pool.empty()) return;
   engine::Node* target = pool[static_cast<size_t>(r.range(0, static_cast<int32_t>(pool.size())))];
   engine::Vec3 aimAt = target->position();
-  // A misaim lands about one option to the side, or short of the row.
-  if (r.value() < err * 0.5f) aimAt += engine::Vec3{r.range(-1.6f, 1.6f), r.range(-1.2f, 0.4f), 0};
+  if (misaim) {
+    float side = r.value() < 0.5f ? -1.0f : 1.0f;
+    aimAt += engine::Vec3{side * r.range(0.9f, 1.6f), r.range(-1.2f, 0.0f), 0};
+  }
 
   engine::PhysicsWorld* world = engine::PhysicsWorld::of(scene_);
   float gravity = world ? -world->gravity().y : 9.81f;

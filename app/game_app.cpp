@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/frame_stats.h"
+#include "app/autoplay.h"
 #include "app/game_world.h"
 #include "app/play_flow.h"
 #include "app/window_runner.h"
@@ -43,6 +44,24 @@ std::filesystem::path findAssets() {
       if (std::filesystem::is_directory(dir / "assets" / "Config", ec)) return dir / "assets";
   }
   return std::filesystem::path(AA_SOURCE_DIR) / "assets";
+}
+
+// One line per level, then the totals.
+void printAutoplay(const Autoplay& bot) {
+  int wins = 0, fails = 0, right = 0, wrong = 0;
+  double game = 0, wall = 0;
+  for (const AutoplayReport& r : bot.reports()) {
+    std::printf("%s\n", Autoplay::format(r).c_str());
+    wins += r.result == "win";
+    fails += r.result == "fail";
+    right += r.right;
+    wrong += r.wrong;
+    game += r.gameSeconds;
+    wall += r.wallSeconds;
+  }
+  std::printf("autoplay: %zu levels, %d won, %d failed, %d others; throws right %d wrong %d; game %.1f s in %.2f s wall (%.0fx real time)\n",
+              bot.reports().size(), wins, fails, static_cast<int>(bot.reports().size()) - wins - fails, right, wrong, game,
+              wall, wall > 0 ? game / wall : 0.0);
 }
 
 }  // namespace
@@ -84,7 +103,15 @@ int run(const Options& options) {
     return 3;
   }
   double bootSeconds = secondsSince(bootStart);
-  if (options.play) scene->createNode("Play")->addComponent<PlayFlow>();
+  if (options.play && !options.autoplay) scene->createNode("Play")->addComponent<PlayFlow>();
+  std::unique_ptr<Autoplay> bot;
+  if (options.autoplay) {
+    AutoplayOptions botOptions;
+    botOptions.levels = options.levels.value_or(10);
+    botOptions.skill = options.skill.value_or(0.8f);
+    if (windowed) botOptions.screen = {static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)};
+    bot = std::make_unique<Autoplay>(*scene, botOptions);
+  }
 
   FrameStats stats;
   double firstFrameAt = 0;
@@ -94,16 +121,24 @@ int run(const Options& options) {
     windowed->run(*scene, [&](double seconds) {
       if (stats.count() == 0) firstFrameAt = secondsSince(start);
       stats.add(seconds);
+      if (bot) {
+        bot->update();
+        if (bot->finished()) windowed->window().requestQuit();
+      }
     });
   }
-  for (int64_t i = 0; !windowed && i < frames; ++i) {
+  // Headless: a fixed frame time; a bot run goes on until it has played its stages.
+  bool untilBotDone = bot && !options.frames;
+  for (int64_t i = 0; !windowed && (untilBotDone ? !bot->finished() : i < frames); ++i) {
     Clock::time_point frameStart = Clock::now();
     scene->step(options.frameTime);
     stats.add(secondsSince(frameStart));
     if (i == 0) firstFrameAt = secondsSince(start);
+    if (bot) bot->update();
   }
   double wall = secondsSince(loopStart);
 
+  if (bot) printAutoplay(*bot);
   std::printf("frames: %lld\n", static_cast<long long>(stats.count()));
   std::printf("simulated seconds: %.3f\n", scene->time().gameTime);
   std::printf("wall seconds: %.3f\n", wall);

@@ -5,6 +5,7 @@
 #include "data/data_components.h"
 #include "data/ui_config.h"
 #include "match/match_components.h"
+#include "modes/duel/duel_components.h"
 #include "ui/ui_components_game.h"
 #include "engine/ads/ads_system.h"
 #include "engine/analytics/analytics_system.h"
@@ -42,6 +43,7 @@ void registerAllComponents() {
   RegisterUiComponents_Game();
   RegisterMatchComponents();
   RegisterAdsComponents();
+  RegisterDuelComponents();
   engine::ComponentRegistry::global().add<PlayFlow>("PlayFlow");
 }
 

@@ -7,6 +7,7 @@
 #include "data/user_data.h"
 #include "engine/assets/instantiate.h"
 #include "engine/assets/template.h"
+#include "engine/assets/resources.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "match/match_hooks.h"
@@ -36,9 +37,15 @@ void Qrn_Game::Init() { OnCreateMode(); }
 
 engine::Node* Qrn_Game::CreateModeObj(int32_t modeid) {
   const std::string path = "Prefabs/Mode/" + ModeName(modeid);
+  // A mode this build has no template for yet is expected (the stage is
+  // passed over); a template that is there but does not load is an error.
+  if (!engine::Resources::shared().locate(path, {".json"})) {
+    engine::log::warn("match: this build has no template %s for mode %d; the stage is not built", path.c_str(), modeid);
+    return nullptr;
+  }
   std::shared_ptr<const engine::Template> source = UI_Config::LoadObj(path);
   if (!source) {
-    engine::log::error("match: no mode template %s for mode %d; the stage is not built", path.c_str(), modeid);
+    engine::log::error("match: the mode template %s does not load; the stage is not built", path.c_str());
     return nullptr;
   }
   engine::Node* anchor = Qrn_GameTra::instance ? Qrn_GameTra::instance->m_Mode_Tra.get() : nullptr;

@@ -66,6 +66,8 @@ class Window {
   void setListener(Listener listener) { listener_ = std::move(listener); }
 
   bool quitRequested() const { return quitRequested_; }
+  // Ends the run as closing the window would (a bot that has finished, say).
+  void requestQuit() { quitRequested_ = true; }
   bool isHidden() const { return hidden_; }
   bool isOffscreen() const { return offscreen_; }
   // Pixels the renderer draws into (may differ from the window size on high-DPI screens).

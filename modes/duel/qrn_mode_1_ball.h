@@ -1,0 +1,8 @@
+// A ball thrown in mode 1 (all of it lives in Qrn_DuelBall).
+#pragma once
+#include "modes/duel/qrn_duel_ball.h"
+
+class Qrn_Mode_1_Ball final : public Qrn_DuelBall {
+ public:
+  Qrn_Mode_1_Ball() : Qrn_DuelBall(1) {}
+};

@@ -1,0 +1,20 @@
+// The computer opponent of mode 1 (all of it lives in Qrn_DuelEnemy).
+#pragma once
+#include "modes/duel/qrn_duel_enemy.h"
+
+class Qrn_Mode_1_Enemy final : public Qrn_DuelEnemy {
+ public:
+  static inline Qrn_Mode_1_Enemy* instance = nullptr;
+
+  Qrn_Mode_1_Enemy() : Qrn_DuelEnemy(1) {}
+
+ protected:
+  void onCreate() override {
+    instance = this;
+    Qrn_DuelEnemy::onCreate();
+  }
+  void onDestroy() override {
+    if (instance == this) instance = nullptr;
+    Qrn_DuelEnemy::onDestroy();
+  }
+};

@@ -1,0 +1,81 @@
+// Offscreen pictures of a duel on a portrait phone window, as the game camera
+// frames it: the start, the player stopped before its first gate with the aim
+// arc shown, the final steered throw down the reward row, and the win view. Saved beside
+// the test binary (screens/). Skipped where no GL context can be made.
+#include <filesystem>
+
+#include "duel_fixture.h"
+#include "engine/platform/window.h"
+#include "engine/render/camera.h"
+#include "engine/render/directional_light.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/ui_system.h"
+
+using duel_test::DuelFixture;
+using duel_test::DuelLevel;
+
+namespace {
+
+// Outlives the scene (a base is destroyed after the fixture's members), whose
+// renderer draws into it.
+struct WindowHolder {
+  std::unique_ptr<engine::Window> window;
+};
+
+class DuelScreenshotTest : public WindowHolder, public DuelFixture {
+ protected:
+  void SetUp() override {
+    engine::WindowOptions options;
+    options.offscreen = true;
+    options.width = 540;
+    options.height = 960;
+    options.vsync = false;
+    window = engine::Window::open(options);
+    if (!window) GTEST_SKIP() << "no offscreen GL context here";
+    scene.addSystem<engine::UiSystem>()->setScreenSize({540, 960});
+    renderer = scene.addSystem<engine::Renderer>(window.get());
+    renderer->settings().present = false;
+    if (!renderer->hasContext()) GTEST_SKIP() << "no renderer context";
+    engine::Node* sun = scene.createNode("Sun");
+    sun->setLocalEulerAngles({50, -30, 0});
+    sun->addComponent<engine::DirectionalLight>();
+  }
+  void Shoot(const std::string& name) {
+    std::filesystem::create_directories("screens");
+    renderer->requestScreenshot("screens/" + name + ".png");
+    scene.step(1.0f / 60);
+    engine::Image image = renderer->readPixels();
+    ASSERT_GT(image.width, 0);
+  }
+
+  engine::Renderer* renderer = nullptr;
+};
+
+TEST_F(DuelScreenshotTest, StartGateAndFinalThrow) {
+  Boot(DuelLevel(1, 2));
+  game->m_Camera_Obj->addComponent<engine::Camera>();
+  Step(2);
+  Shoot("duel_start");
+  game->OnStartGame();
+  ASSERT_TRUE(StepUntil([&] { return !player->IsMove(); }, 10));
+  input->addScript(engine::ScriptedPointer().press(0, {270, 300}).move(0.1, {300, 340}));
+  StepSeconds(0.2f);
+  Shoot("duel_gate");
+  game->gameState = GameState::Win;
+  player->OnLaunchBall_2();
+  StepSeconds(1.5f);
+  Shoot("duel_final_throw");
+  // Steered off the panes, the ball still ends the throw; the win view follows.
+  engine::Node* ball = player->BallObj();
+  ASSERT_NE(ball, nullptr);
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        ball->setPosition({40, 3, ball->position().z});
+        return ball->getComponent<Qrn_DuelBall>()->HasReportedWin();
+      },
+      10));
+  StepSeconds(1.2f);
+  Shoot("duel_win");
+}
+
+}  // namespace
