@@ -103,7 +103,10 @@ int run(const Options& options) {
     return 3;
   }
   double bootSeconds = secondsSince(bootStart);
-  if (options.play && !options.autoplay) scene->createNode("Play")->addComponent<PlayFlow>();
+  if (options.play || options.autoplay) {
+    auto* flow = scene->createNode("Play")->addComponent<PlayFlow>();
+    flow->driveLevels = !options.autoplay;  // the bot runs its own levels
+  }
   std::unique_ptr<Autoplay> bot;
   if (options.autoplay) {
     AutoplayOptions botOptions;

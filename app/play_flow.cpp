@@ -7,17 +7,39 @@
 #include "match/match_hooks.h"
 #include "match/qrn_game.h"
 #include "match/stage_cache.h"
+#include "ui/ui_manager.h"
 
 void PlayFlow::onStart() {
-  MatchHooks& hooks = MatchHooks::Get();
-  hooks.showWin = [this] { OnWin(); };
-  hooks.showFail = [this] { OnFail(); };
-  StartStage();
+  if (driveLevels) {
+    MatchHooks& hooks = MatchHooks::Get();
+    hooks.showWin = [this] { OnWin(); };
+    hooks.showFail = [this] { OnFail(); };
+  }
+  startSequence(IStart());
 }
 
 void PlayFlow::onDestroy() {
+  if (!driveLevels) return;
   MatchHooks::Get().showWin = nullptr;
   MatchHooks::Get().showFail = nullptr;
+}
+
+engine::Sequence PlayFlow::IStart() {
+  // The panel manager opens the loading screen once the data has booted.
+  auto loadingOpen = [] {
+    engine::Node* loading = UIManager::GetUi(UI_Config::UIID::UI_Loading);
+    return !UIManager::instance || (loading && loading->activeSelf());
+  };
+  co_await engine::waitUntil(loadingOpen);
+  co_await engine::nextFrame();
+  PutScreensAside();
+  if (driveLevels) StartStage();
+}
+
+void PlayFlow::PutScreensAside() {
+  if (!UIManager::instance) return;
+  engine::log::info("play: the main screen is not built yet; its start button's calls start the stage");
+  UIManager::CloseAllUI();
 }
 
 void PlayFlow::StartStage() {

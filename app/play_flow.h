@@ -12,6 +12,9 @@
 
 class PlayFlow : public engine::Component {
  public:
+  // False when someone else (the autoplay bot) runs the levels: the flow then
+  // only puts the screens aside once the loading screen has opened.
+  bool driveLevels = true;
   // Game seconds between the end of a level and the next start.
   float pauseBetweenLevels = 1.0f;
   // Stops after this many levels have ended (0: never), for timed runs.
@@ -28,7 +31,10 @@ class PlayFlow : public engine::Component {
  private:
   void OnWin();
   void OnFail();
+  engine::Sequence IStart();
   engine::Sequence INextStage(bool won);
+  // The placeholder screens cover the world; the start button will close them.
+  void PutScreensAside();
 
   int32_t levelsEnded_ = 0;
   bool waiting_ = false;
