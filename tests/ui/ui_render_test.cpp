@@ -5,8 +5,10 @@
 
 #include <cstdlib>
 
+#include "ads/ads_components.h"
 #include "data/ui_config.h"
 #include "data/user_data.h"
+#include "engine/anim/anim_registry.h"
 #include "engine/assets/instantiate.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
@@ -39,6 +41,8 @@ class UiRootRender : public ::testing::Test {
     engine::Resources::setSharedRoot(std::filesystem::path(AA_SOURCE_DIR) / "assets");
     engine::registerRenderComponents();
     RegisterUiComponents_Game();
+    engine::registerAnimModule();
+    RegisterAdsComponents();  // the main screen carries the house-ad banner
     UserData::Bind(&store);
   }
   void TearDown() override {

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "ads/ads_components.h"
 #include "data/ui_config.h"
 #include "data/user_data.h"
+#include "engine/anim/anim_registry.h"
 #include "engine/assets/instantiate.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
@@ -35,6 +37,8 @@ class UiTemplatesTest : public ::testing::Test {
     engine::Resources::setSharedRoot(std::filesystem::path(AA_SOURCE_DIR) / "assets");
     engine::registerRenderComponents();
     RegisterUiComponents_Game();
+    engine::registerAnimModule();
+    RegisterAdsComponents();  // the main screen carries the house-ad banner
     UserData::Bind(&store);
     scene.addSystem<engine::TweenSystem>();
   }
@@ -90,7 +94,7 @@ TEST_F(UiTemplatesTest, TheScreenRootHoldsOnePanelPerScreenAndOpensTheLoadingScr
     EXPECT_EQ(obj->parent(), root);
     EXPECT_FALSE(obj->activeSelf());
     ASSERT_NE(obj->getComponent<UIParent>(), nullptr) << names[i];
-    ASSERT_EQ(obj->childCount(), 1u) << names[i];
+    ASSERT_GE(obj->childCount(), 1u) << names[i];
     ASSERT_NE(obj->child(0)->getComponent<engine::Text>(), nullptr) << names[i];
     titleKeys.push_back(obj->child(0)->name());
   }
