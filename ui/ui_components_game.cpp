@@ -6,6 +6,7 @@
 #include "ui/add_item_anim.h"
 #include "ui/cube_die_anim.h"
 #include "ui/rotate.h"
+#include "ui/spark_burst.h"
 #include "ui/time_delete_anim.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_parent.h"
@@ -21,6 +22,7 @@ void RegisterUiComponents_Game() {
     r.add<Cube_DieAnim>("Cube_DieAnim");
     r.add<TimeDeleteAnim>("TimeDeleteAnim");
     r.add<Rotate>("Rotate");
+    r.add<SparkBurst>("SparkBurst");
     return true;
   }();
   (void)done;

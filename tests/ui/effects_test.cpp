@@ -1,5 +1,5 @@
 // The world effect components: the reward icon's flight, the two timed
-// removals and the spin.
+// removals, the spin and the spark burst.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "ui/add_item_anim.h"
 #include "ui/cube_die_anim.h"
 #include "ui/rotate.h"
+#include "ui/spark_burst.h"
 #include "ui/time_delete_anim.h"
 
 namespace {
@@ -146,6 +147,31 @@ TEST_F(EffectsTest, RotateSpinsAboutTheWorldVerticalKeepingItsTilt) {
   EXPECT_NEAR(angles.x, 20, 1e-3f);
   EXPECT_NEAR(angles.y, 130, 1e-3f);
   EXPECT_NEAR(angles.z, 0, 1e-3f);
+}
+
+
+TEST_F(EffectsTest, ASparkBurstFlingsItsSparksOutwardAndShrinksThemToNothingEachTimeItIsShown) {
+  engine::Node* burst = scene.createNode("Burst");
+  engine::Node* spark = scene.createNode("Spark", burst);
+  spark->setLocalPosition({0.5f, 0, 0});
+  auto* anim = burst->addComponent<SparkBurst>();
+  anim->life = 0.5f;
+  anim->spread = 4.0f;
+
+  frames(4);  // 0.25 s: half its life, most of the way out, still visible
+  float halfway = spark->localPosition().x;
+  EXPECT_GT(halfway, 1.0f);
+  EXPECT_LT(halfway, 2.0f);
+  EXPECT_EQ(spark->localPosition().y, 0.0f);
+  EXPECT_GT(spark->localScale().x, 0.5f);
+  frames(8);  // past its life: at the full spread and gone to nothing
+  EXPECT_NEAR(spark->localPosition().x, 2.0f, 1e-4f);
+  EXPECT_NEAR(spark->localScale().x, 0.0f, 1e-6f);
+
+  burst->setActive(false);  // a pooled burst shown again starts from its first pose
+  burst->setActive(true);
+  EXPECT_NEAR(spark->localPosition().x, 0.5f, 1e-4f);
+  EXPECT_NEAR(spark->localScale().x, 1.0f, 1e-6f);
 }
 
 }  // namespace
