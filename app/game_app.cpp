@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "engine/assets/template.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/render/renderer.h"
 #include "engine/store/data_folder.h"
 #include "engine/store/settings_store.h"
 #include "data/game_device.h"
@@ -29,6 +31,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+// CPU seconds this thread has used, waits left out.
+double threadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 uint64_t chooseSeed(const Options& options) {
   if (options.seedGiven) return options.seed;
@@ -117,13 +126,23 @@ int run(const Options& options) {
   }
 
   FrameStats stats;
+  FrameStats frameCpu, prepare, submit;  // windowed: where the frame's time goes
   double firstFrameAt = 0;
   int64_t frames = options.frames.value_or(600);
   Clock::time_point loopStart = Clock::now();
   if (windowed) {
+    double cpuBefore = threadCpuSeconds();
     windowed->run(*scene, [&](double seconds) {
+      double cpuNow = threadCpuSeconds();
+      frameCpu.add(cpuNow - cpuBefore);  // includes the bot's update of the frame before
+      cpuBefore = cpuNow;
       if (stats.count() == 0) firstFrameAt = secondsSince(start);
       stats.add(seconds);
+      if (auto* renderer = scene->system<engine::Renderer>()) {
+        const engine::RenderStats& r = renderer->stats();
+        prepare.add(r.prepareSeconds);
+        submit.add(r.submitSeconds);
+      }
       if (bot) {
         bot->update();
         if (bot->finished()) windowed->window().requestQuit();
@@ -149,6 +168,15 @@ int run(const Options& options) {
   std::printf("start to first frame: %.2f ms\n", firstFrameAt * 1000);
   std::printf("frame time ms: median %.4f  p95 %.4f  max %.4f\n", stats.quantile(0.5) * 1000,
               stats.quantile(0.95) * 1000, stats.max() * 1000);
+  if (frameCpu.count() > 0) {
+    // A software GL driver rasterises on threads of its own and makes this one
+    // wait: the frame's CPU time on this thread is what the game costs.
+    std::printf("frame CPU ms (main thread): median %.4f  p95 %.4f  max %.4f\n", frameCpu.quantile(0.5) * 1000,
+                frameCpu.quantile(0.95) * 1000, frameCpu.max() * 1000);
+    std::printf("renderer ms: prepare median %.4f  p95 %.4f; GL calls median %.4f  p95 %.4f\n",
+                prepare.quantile(0.5) * 1000, prepare.quantile(0.95) * 1000, submit.quantile(0.5) * 1000,
+                submit.quantile(0.95) * 1000);
+  }
   std::printf("seed: %llu\n", static_cast<unsigned long long>(seed));
   scene.reset();  // components may still write progress while they are destroyed
   GameDevice::Bind(nullptr);

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <tuple>
 
@@ -513,15 +514,26 @@ void Renderer::render(Scene& scene) {
     uiList_.clear();
     return;
   }
+  using Clock = std::chrono::steady_clock;
+  auto seconds = [](Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+  };
+  Clock::time_point start = Clock::now();
   prepare(scene, window_->drawableSize());
+  Clock::time_point prepared = Clock::now();
   submit();
+  Clock::time_point submitted = Clock::now();
   uiList_.clear();
   if (!screenshotPath_.empty()) {
     readPixels().savePng(screenshotPath_);
     log::info("renderer: screenshot saved to %s", screenshotPath_.c_str());
     screenshotPath_.clear();
   }
+  Clock::time_point beforePresent = Clock::now();
   if (settings_.present) window_->swap();
+  stats_.prepareSeconds = seconds(start, prepared);
+  stats_.submitSeconds = seconds(prepared, submitted);
+  stats_.presentSeconds = seconds(beforePresent, Clock::now());
 }
 
 void Renderer::prepare(Scene& scene, Vec2i viewport) {

@@ -44,6 +44,12 @@ struct RenderStats {
   int objects = 0;  // drawn after culling
   int culled = 0;
   int triangles = 0;
+  // Wall-clock seconds of the last frame's parts: gathering and batching on
+  // the CPU, issuing the GL calls, and presenting (where a driver waits for
+  // the GPU, or a software rasteriser does its work).
+  double prepareSeconds = 0;
+  double submitSeconds = 0;
+  double presentSeconds = 0;
 };
 
 class Renderer : public SceneSystem {
