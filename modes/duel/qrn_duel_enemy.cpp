@@ -15,6 +15,7 @@
 #include "match/qrn_game.h"
 #include "match/qrn_game_tra.h"
 #include "match/qrn_problem.h"
+#include "modes/duel/duel_track_probe.h"
 #include "modes/duel/qrn_duel_ball.h"
 #include "modes/duel/qrn_mode_1_ball.h"
 #include "modes/duel/qrn_mode_3_ball.h"
@@ -22,9 +23,6 @@
 
 namespace {
 
-constexpr float kProbeHeight = 1;
-constexpr float kWallProbeLength = 10;
-constexpr float kArrivedDistance = 0.3f;
 
 bool IsPlaying() { return Qrn_Game::instance && Qrn_Game::instance->gameState == GameState::Playing; }
 
@@ -106,8 +104,7 @@ void Qrn_DuelEnemy::OnUpdate_Move() {
   SetAnimState(1);
   node().translate({0, 0, moveSpeed * Component::time().delta}, true);
   if (!isWin || isArrived) return;
-  engine::Vec3 p = node().position();
-  if (engine::distance(p, endPos) < kArrivedDistance || p.z >= endPos.z) OnMove_GameWinPos();
+  if (duel::HasArrived(node().position(), endPos)) OnMove_GameWinPos();
 }
 
 void Qrn_DuelEnemy::OnMove_GameWinPos() {
@@ -123,12 +120,7 @@ void Qrn_DuelEnemy::OnUpdate_IsCreateBall() {
 
 void Qrn_DuelEnemy::OnUpdate_IsCanMove() {
   if (!IsPlaying()) return;
-  engine::PhysicsWorld* world = engine::PhysicsWorld::of(scene());
-  engine::RayOptions options;
-  options.layerMask = engine::Layers::mask(StaticData::Wall);
-  bool blocked = world && world->raycast(node().position() + engine::Vec3{0, kProbeHeight, 0}, node().forward(),
-                                         kWallProbeLength, options);
-  if (blocked) {
+  if (duel::WallAhead(node())) {
     isMove = false;
     SetAnimState(0);
   } else {
@@ -144,15 +136,9 @@ void Qrn_DuelEnemy::OnUpdate_IsRandomLaunch() {
 
 void Qrn_DuelEnemy::OnUpdate_IsCanLaunch() {
   if (!IsPlaying()) return;
-  engine::PhysicsWorld* world = engine::PhysicsWorld::of(scene());
-  engine::RayOptions options;
-  options.layerMask = engine::Layers::mask(StaticData::Problem);
-  auto hit = world ? world->raycast(node().position() + engine::Vec3{0, kProbeHeight, 0}, node().forward(),
-                                    launchDis, options)
-                   : std::nullopt;
-  if (hit && hit->node) {
+  if (engine::Node* gate = duel::GateAhead(node(), launchDis)) {
     isLaunch = true;
-    curProblem = hit->node;
+    curProblem = gate;
   } else {
     isLaunch = false;
     curProblem = nullptr;

@@ -16,6 +16,7 @@
 #include "match/qrn_camera_share.h"
 #include "match/qrn_game.h"
 #include "match/qrn_game_tra.h"
+#include "modes/duel/duel_track_probe.h"
 #include "modes/duel/qrn_duel_ball.h"
 #include "modes/duel/qrn_duel_mode.h"
 #include "modes/duel/qrn_mode_1_ball.h"
@@ -26,9 +27,6 @@
 
 namespace {
 
-constexpr float kProbeHeight = 1;
-constexpr float kWallProbeLength = 10;
-constexpr float kArrivedDistance = 0.3f;
 
 bool IsPlaying() { return Qrn_Game::instance && Qrn_Game::instance->gameState == GameState::Playing; }
 
@@ -150,9 +148,7 @@ void Qrn_DuelPlayer::OnUpdate_Move() {
   SetAnimState(1);
   node().translate({0, 0, moveSpeed * time().delta}, true);
   if (!isWin || isArrived) return;
-  // Arrived when close enough, or once past the point: a long frame may step over the 0.3 radius.
-  engine::Vec3 p = node().position();
-  if (engine::distance(p, endPos) < kArrivedDistance || p.z >= endPos.z) OnMove_GameWinPos();
+  if (duel::HasArrived(node().position(), endPos)) OnMove_GameWinPos();
 }
 
 void Qrn_DuelPlayer::OnUpdate_IsCreateBall() {
@@ -163,12 +159,7 @@ void Qrn_DuelPlayer::OnUpdate_IsCreateBall() {
 
 void Qrn_DuelPlayer::OnUpdate_IsCanMove() {
   if (!IsPlaying()) return;
-  engine::PhysicsWorld* world = engine::PhysicsWorld::of(scene());
-  engine::RayOptions options;
-  options.layerMask = engine::Layers::mask(StaticData::Wall);
-  bool blocked = world && world->raycast(node().position() + engine::Vec3{0, kProbeHeight, 0}, node().forward(),
-                                         kWallProbeLength, options);
-  if (blocked) {
+  if (duel::WallAhead(node())) {
     isMove = false;
     SetAnimState(0);
   } else {
