@@ -21,6 +21,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Far below any hostile reply's length, far above a frame's normal cost.
+constexpr double kNeverBlockedMs = 400;
+
 class HttpClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -114,7 +117,10 @@ TEST_F(HttpClientTest, HugePictureHeaderIsRefusedBeforeDecoding) {
 }
 
 // Each hostile reply must end, with a network error where the client should
-// refuse it, within 5 s of wall time and without a long frame.
+// refuse it, within 5 s of wall time, and the frame loop must never wait on
+// the transfer: a client that did would hold one frame for most of a reply
+// that takes seconds. The bound is loose so a loaded or sanitised build
+// passes; the 33 ms frame budget itself is measured by http_bench.
 TEST_F(HttpClientTest, HostileRepliesEndQuicklyWithoutLongFrames) {
   struct Case {
     const char* path;
@@ -142,7 +148,7 @@ TEST_F(HttpClientTest, HostileRepliesEndQuicklyWithoutLongFrames) {
     double seconds = stepUntil([&] { return reply.has_value(); });
     ASSERT_TRUE(reply);
     EXPECT_LT(seconds, 5.0);
-    EXPECT_LT(longestFrameMs, 33.0);
+    EXPECT_LT(longestFrameMs, kNeverBlockedMs);
     EXPECT_EQ(reply->networkError, c.networkError) << reply->error;
     EXPECT_NE(reply->error.find(c.error), std::string::npos) << reply->error;
     if (c.networkError) {
