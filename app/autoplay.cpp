@@ -18,6 +18,13 @@
 #include "modes/duel/qrn_duel_ball.h"
 #include "modes/duel/qrn_duel_mode.h"
 #include "modes/duel/qrn_duel_player.h"
+#include "modes/runner/qrn_mode_2.h"
+#include "modes/runner/qrn_mode_2_option.h"
+#include "modes/runner/qrn_mode_2_player.h"
+#include "modes/runner/qrn_mode_2_problem.h"
+#include "modes/runner/qrn_mode_2_ui_play.h"
+#include "engine/ui/rect_transform.h"
+#include "ui/ui_manager.h"
 
 namespace app {
 namespace {
@@ -99,7 +106,7 @@ void Autoplay::update() {
   Qrn_DuelMode* duel = modeObj ? modeObj->getComponent<Qrn_DuelMode>() : nullptr;
   Qrn_DuelPlayer* player = duel ? DuelPlayerOf(duel->Family()) : nullptr;
   if (duel && player) playDuel(*duel, *player);
-  else playRunner();
+  else if (auto* runner = modeObj ? modeObj->getComponent<Qrn_Mode_2>() : nullptr) playRunner(*runner);
 }
 
 void Autoplay::startLevel() {
@@ -113,6 +120,8 @@ void Autoplay::startLevel() {
   lastHeldBall_ = nullptr;
   steering_ = false;
   steerTarget_ = -1;
+  runnerGate_ = nullptr;
+  judgedGates_.clear();
   ended_ = false;
   levelStartGame_ = scene_.time().gameTime;
   levelStartWall_ = std::chrono::steady_clock::now();
@@ -281,11 +290,117 @@ void Autoplay::steerFinalBall(Qrn_DuelMode& mode, engine::Node& ball) {
   (void)mode;
 }
 
-void Autoplay::playRunner() {
+void Autoplay::playRunner(Qrn_Mode_2& mode) {
+  // The gauge lives in the in-play overlay, which the start button opens; the
+  // bot opens it in its place, and again if the screens were put aside since.
+  Qrn_Mode_2_UIPlay* overlay = Qrn_Mode_2_UIPlay::instance;
+  if (UIManager::instance && (!overlay || !overlay->node().activeInHierarchy()))
+    UIManager::OpenUI(UI_Config::UIID::UI_Play, UI_Config::UIID::UI_None);
+  countRunnerGates(mode);
+  Qrn_Mode_2_Player* runner = mode.Player();
+  Qrn_Game* game = Qrn_Game::instance;
+  if (!runner || game->gameState != GameState::Playing) return;
+  Qrn_Mode_2_UIPlay* gauge = Qrn_Mode_2_UIPlay::instance;
+  if (gauge && gauge->IsStart()) {
+    tapGauge();
+    return;
+  }
+  if (runner->isMove && runner->moveState == 0) steerRunner(mode, *runner);
+  else if (steering_ && !gestureRunning()) releaseSteering();
+}
+
+void Autoplay::releaseSteering() {
+  if (engine::InputSystem* input = InputOf(scene_))
+    input->addScript(engine::ScriptedPointer(engine::ScriptedPointer::Clock::Frames).release(0, steerPointer_));
+  steering_ = false;
+}
+
+void Autoplay::countRunnerGates(Qrn_Mode_2& mode) {
+  for (const auto& handle : mode.Problems()) {
+    engine::Node* gate = handle.get();
+    engine::Node* first = gate ? gate->child(0) : nullptr;
+    auto* problem = first ? first->getComponent<Qrn_Mode_2_Problem>() : nullptr;
+    if (!problem || !problem->IsClosed()) continue;
+    if (std::find(judgedGates_.begin(), judgedGates_.end(), handle) != judgedGates_.end()) continue;
+    judgedGates_.push_back(handle);
+    if (problem->AnswerNum() >= static_cast<int32_t>(problem->answers.size())) ++current_.right;
+    else ++current_.wrong;
+  }
+}
+
+void Autoplay::steerRunner(Qrn_Mode_2& mode, Qrn_Mode_2_Player& runner) {
   engine::InputSystem* input = InputOf(scene_);
-  if (!input || scene_.time().gameTime < nextTapAt_) return;
+  if (!input || gestureRunning()) return;
+  // The next open gate ahead of the runner.
+  const float z = runner.node().position().z;
+  engine::Node* next = nullptr;
+  Qrn_Mode_2_Problem* problem = nullptr;
+  for (const auto& handle : mode.Problems()) {
+    engine::Node* gate = handle.get();
+    engine::Node* first = gate ? gate->child(0) : nullptr;
+    auto* p = first ? first->getComponent<Qrn_Mode_2_Problem>() : nullptr;
+    if (!p || p->IsClosed() || gate->position().z < z) continue;
+    next = gate;
+    problem = p;
+    break;
+  }
+  if (!next) {
+    if (steering_) releaseSteering();
+    return;
+  }
+  if (runnerGate_.get() != next) {
+    // Pick the lane once per gate: a right option at the rate `skill`.
+    runnerGate_ = next;
+    std::vector<engine::Node*> right, wrong;
+    if (engine::Node* holder = problem->m_OptionTra_Obj.get()) {
+      for (const auto& child : holder->children()) {
+        auto* option = child->getComponent<Qrn_Mode_2_Option>();
+        if (child->activeSelf() && option) (option->isAnswer ? right : wrong).push_back(child.get());
+      }
+    }
+    engine::Random& r = random();
+    bool pickWrong = !wrong.empty() && (right.empty() || r.value() >= options_.skill);
+    std::vector<engine::Node*>& pool = pickWrong ? wrong : right;
+    runnerGoalX_ = pool.empty() ? runner.node().position().x
+                                : pool[static_cast<size_t>(r.range(0, static_cast<int32_t>(pool.size())))]->position().x;
+  }
+  using Clock = engine::ScriptedPointer::Clock;
+  if (!steering_) {
+    steerPointer_ = restPoint();
+    input->addScript(engine::ScriptedPointer(Clock::Frames).press(0, steerPointer_));
+    steering_ = true;
+    return;
+  }
+  const float gain = runner.moveSpeedX * 0.01f;  // units per pixel
+  if (gain <= 0) return;
+  float pixels = std::clamp((runnerGoalX_ - runner.node().position().x) / gain, -kSteerPixelsPerFrame,
+                            kSteerPixelsPerFrame);
+  if (std::abs(pixels) < 0.5f) return;
+  engine::Vec2 to = steerPointer_ + engine::Vec2{pixels, 0};
+  if (to.x < kScreenMargin || to.x > options_.screen.x - kScreenMargin) {
+    // The thumb reaches the edge: lift it and put it down again in the middle.
+    releaseSteering();
+    return;
+  }
+  steerPointer_ = to;
+  input->addScript(engine::ScriptedPointer(Clock::Frames).move(0, steerPointer_));
+}
+
+void Autoplay::tapGauge() {
+  engine::InputSystem* input = InputOf(scene_);
+  if (!input) return;
+  if (steering_) {
+    releaseSteering();
+    return;
+  }
+  Qrn_Mode_2_UIPlay* gauge = Qrn_Mode_2_UIPlay::instance;
+  engine::Node* button = gauge ? gauge->m_AddSpeed_Btn_Obj.get() : nullptr;
+  auto* rect = button ? button->getComponent<engine::RectTransform>() : nullptr;
+  if (!rect || gestureRunning() || scene_.time().gameTime < nextTapAt_) return;
   nextTapAt_ = scene_.time().gameTime + kRunnerTapInterval;
-  input->addScript(engine::ScriptedPointer().tap(0, restPoint()));
+  // On a screen canvas a world unit is a window pixel.
+  engine::Vec3 at = rect->worldCenter();
+  input->addScript(engine::ScriptedPointer().tap(0, {at.x, at.y}));
 }
 
 }  // namespace app

@@ -9,8 +9,9 @@
 //
 // It runs the flow between levels itself (start, the stage advance after a
 // win, the retry after a fail) and takes over the end-screen hooks while it
-// lives, so the screens do not open over the next level. Runner levels get
-// taps only (the speed gauge); their steering is not played.
+// lives, so the screens do not open over the next level. In the runner mode
+// it drags the runner into the lane of the option it picks at each gate and
+// taps the speed gauge's button while the gauge runs.
 //
 //   app::Autoplay bot(scene, {.levels = 5, .skill = 0.8f});
 //   while (!bot.finished()) { scene.step(1.0f / 60); bot.update(); }
@@ -34,6 +35,8 @@ class Scene;
 class Qrn_DuelPlayer;
 class Qrn_DuelMode;
 class Qrn_Problem;
+class Qrn_Mode_2;
+class Qrn_Mode_2_Player;
 
 namespace app {
 
@@ -83,7 +86,11 @@ class Autoplay {
   void throwAtGate(Qrn_DuelPlayer& player, Qrn_Problem& gate);
   void steerFinalBall(Qrn_DuelMode& mode, engine::Node& ball);
   void countHits();
-  void playRunner();
+  void playRunner(Qrn_Mode_2& mode);
+  void steerRunner(Qrn_Mode_2& mode, Qrn_Mode_2_Player& runner);
+  void tapGauge();
+  void releaseSteering();
+  void countRunnerGates(Qrn_Mode_2& mode);
   bool gestureRunning() const;
   engine::Vec2 restPoint() const;
   engine::Random& random();
@@ -105,6 +112,11 @@ class Autoplay {
   int steerTarget_ = -1;
   engine::Vec2 steerError_;
   double nextTapAt_ = 0;
+  // Runner: the gate being steered for and the x of the option picked there;
+  // the gates whose answer has been counted.
+  engine::Handle<engine::Node> runnerGate_;
+  float runnerGoalX_ = 0;
+  std::vector<engine::Handle<engine::Node>> judgedGates_;
   std::function<void()> savedShowWin_, savedShowFail_;
 };
 

@@ -112,10 +112,11 @@ int run(const Options& options) {
     return 3;
   }
   double bootSeconds = secondsSince(bootStart);
-  if (options.play || options.autoplay) {
-    auto* flow = scene->createNode("Play")->addComponent<PlayFlow>();
-    flow->driveLevels = !options.autoplay;  // the bot runs its own levels
-  }
+  // Until the screens after a win are built, the flow stands in for them in
+  // every run, so a won level goes back to the main screen instead of stopping.
+  auto* flow = scene->createNode("Play")->addComponent<PlayFlow>();
+  flow->driveLevels = !options.autoplay;  // the bot runs its own levels
+  flow->pressButtons = options.play;
   std::unique_ptr<Autoplay> bot;
   if (options.autoplay) {
     AutoplayOptions botOptions;

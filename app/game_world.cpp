@@ -6,7 +6,9 @@
 #include "data/ui_config.h"
 #include "match/match_components.h"
 #include "modes/duel/duel_components.h"
+#include "modes/runner/runner_components.h"
 #include "ui/ui_components_game.h"
+#include "ui/ui_match_hooks.h"
 #include "engine/ads/ads_system.h"
 #include "engine/analytics/analytics_system.h"
 #include "engine/anim/anim_registry.h"
@@ -44,6 +46,7 @@ void registerAllComponents() {
   RegisterMatchComponents();
   RegisterAdsComponents();
   RegisterDuelComponents();
+  RegisterRunnerComponents();
   engine::ComponentRegistry::global().add<PlayFlow>("PlayFlow");
 }
 
@@ -71,6 +74,7 @@ engine::Node* loadGameScene(engine::Scene& scene, std::string* error) {
     return nullptr;
   }
   ConnectAdsMatchHooks();  // level start and fail reach analytics, level ends the interstitial rule
+  ConnectUiMatchHooks();   // level ends open the end screens
   engine::Node* root = engine::instantiate(scene, tpl.get());
   if (!UI_Config::instance || !UI_Config::instance->IsLoadedDone()) {
     if (error) {

@@ -1,17 +1,48 @@
 #include "app/play_flow.h"
 
-#include "data/ui_config.h"
+#include <typeinfo>
+
 #include "data/user_data.h"
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/ui/button.h"
 #include "match/match_hooks.h"
 #include "match/qrn_game.h"
 #include "match/stage_cache.h"
+#include "ui/ui_fail.h"
+#include "ui/ui_main.h"
 #include "ui/ui_manager.h"
+
+using UIID = UI_Config::UIID;
+
+namespace {
+
+// The button on `obj` when it is showing and can be pressed, else nullptr.
+engine::Button* Pressable(engine::Node* obj) {
+  auto* button = obj ? obj->getComponent<engine::Button>() : nullptr;
+  return button && obj->activeInHierarchy() && button->isInteractable() ? button : nullptr;
+}
+
+template <class Screen>
+Screen* OpenScreen(UIID id) {
+  engine::Node* obj = UIManager::instance ? UIManager::GetUi(id) : nullptr;
+  return obj && obj->activeInHierarchy() ? obj->getComponent<Screen>() : nullptr;
+}
+
+}  // namespace
+
+bool PlayFlow::IsBuilt(UIID id) {
+  engine::Node* obj = UIManager::instance ? UIManager::GetUi(id) : nullptr;
+  UIParent* panel = obj ? obj->getComponent<UIParent>() : nullptr;
+  return panel && typeid(*panel) != typeid(UIParent);
+}
 
 void PlayFlow::onStart() {
   if (driveLevels) {
     MatchHooks& hooks = MatchHooks::Get();
+    uiShowWin_ = hooks.showWin;
+    uiShowFail_ = hooks.showFail;
     hooks.showWin = [this] { OnWin(); };
     hooks.showFail = [this] { OnFail(); };
   }
@@ -20,79 +51,126 @@ void PlayFlow::onStart() {
 
 void PlayFlow::onDestroy() {
   if (!driveLevels) return;
-  MatchHooks::Get().showWin = nullptr;
-  MatchHooks::Get().showFail = nullptr;
+  MatchHooks::Get().showWin = uiShowWin_;
+  MatchHooks::Get().showFail = uiShowFail_;
 }
 
 engine::Sequence PlayFlow::IStart() {
+  if (driveLevels) {
+    if (pressButtons) startSequence(IPressStart());
+    co_return;
+  }
   // The panel manager opens the loading screen once the data has booted.
   auto loadingOpen = [] {
-    engine::Node* loading = UIManager::GetUi(UI_Config::UIID::UI_Loading);
+    engine::Node* loading = UIManager::GetUi(UIID::UI_Loading);
     return !UIManager::instance || (loading && loading->activeSelf());
   };
   co_await engine::waitUntil(loadingOpen);
   co_await engine::nextFrame();
-  PutScreensAside();
-  if (driveLevels) StartStage();
+  if (UIManager::instance) {
+    engine::log::info("play: the bot runs the levels; the screens are put aside");
+    UIManager::CloseAllUI();
+  }
 }
 
-void PlayFlow::PutScreensAside() {
-  if (!UIManager::instance) return;
-  engine::log::info("play: the main screen is not built yet; its start button's calls start the stage");
-  UIManager::CloseAllUI();
+engine::Sequence PlayFlow::IPressStart() {
+  auto mainOpen = [] { return !UIManager::instance || OpenScreen<UI_Main>(UIID::UI_Main) != nullptr; };
+  co_await engine::waitUntil(mainOpen);
+  co_await engine::nextFrame();  // as a hand would: the screen has drawn once
+  PressStart();
 }
 
-void PlayFlow::StartStage() {
+bool PlayFlow::PressStart() {
   Qrn_Game* game = Qrn_Game::instance;
-  if (!game || !UI_Config::instance || !UI_Config::instance->stageCache) {
-    engine::log::error("play: the game scene has no match controller or configuration service");
-    return;
+  UI_Main* main = OpenScreen<UI_Main>(UIID::UI_Main);
+  if (!game || !main || !UI_Config::instance || !UI_Config::instance->stageCache) {
+    engine::log::error("play: the game scene has no match controller, main screen or configuration service");
+    return false;
   }
   // A stage of a mode this build has no template for is passed over, never
   // stuck on. A template that is there but broken stops here instead: passing
   // over every stage of a mode would throw the player's progress away.
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    game->Init();
-    if (game->GetMode()) break;
+  for (int attempt = 0; attempt < 8 && !game->GetMode(); ++attempt) {
     StageCache& cache = *UI_Config::instance->stageCache;
     std::string path = "Prefabs/Mode/" + Qrn_Game::ModeName(cache.modeid);
     if (engine::Resources::shared().locate(path, {".json"})) {
       engine::log::error("play: stage %d cannot be built: %s is broken (see above); stopping here", cache.stageid,
                          path.c_str());
-      return;
+      return false;
     }
     engine::log::warn("play: stage %d plays mode %d, which has no template yet; skipping to the next stage",
                       cache.stageid, cache.modeid);
     cache.OnGame_Win();
+    UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);  // builds the next stage behind it
   }
-  if (!game->GetMode()) return;
-  engine::log::info("play: stage %d (mode %d) starts, as the main screen's start button will start it",
-                    UserData::GetGameStage(), UI_Config::instance->stageCache->modeid);
-  game->OnStartGame();
+  engine::Button* start = Pressable(main->m_StartGame_Btn_Obj.get());
+  if (!game->GetMode() || !start) {
+    engine::log::error("play: stage %d cannot be started from the main screen", UserData::GetGameStage());
+    return false;
+  }
+  engine::log::info("play: stage %d (mode %d): start pressed", UserData::GetGameStage(),
+                    UI_Config::instance->stageCache->modeid);
+  start->click();
+  return true;
 }
 
 void PlayFlow::OnWin() {
   if (waiting_) return;
   waiting_ = true;
-  startSequence(INextStage(true));
+  ++levelsEnded_;
+  // Once the screens after a win are built they take over, and the flow
+  // only presses start when the main screen is back.
+  if (IsBuilt(UIID::UI_Rank) && IsBuilt(UIID::UI_PassAward) && IsBuilt(UIID::UI_Win)) {
+    if (uiShowWin_) uiShowWin_();
+    waiting_ = false;
+    if (pressButtons && !LimitReached()) startSequence(IPressStart());
+    return;
+  }
+  startSequence(IAfterWin());
+}
+
+engine::Sequence PlayFlow::IAfterWin() {
+  co_await engine::waitSeconds(pauseBetweenLevels);
+  waiting_ = false;
+  engine::log::info("play: won; the win screen is not built yet, so the stage is recorded as its payout will record it");
+  UI_Config::instance->stageCache->OnGame_Win();
+  UIManager::CloseUIByID(UIID::UI_Play);
+  if (LimitReached()) co_return;
+  UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
+  UIManager::OpenUI(UIID::UI_CutTo, UIID::UI_None);
+  if (pressButtons) startSequence(IPressStart());
 }
 
 void PlayFlow::OnFail() {
   if (waiting_) return;
   waiting_ = true;
-  startSequence(INextStage(false));
+  ++levelsEnded_;
+  if (uiShowFail_) uiShowFail_();
+  if (!pressButtons) {
+    waiting_ = false;  // the player answers the fail screen
+    return;
+  }
+  startSequence(IAfterFail());
 }
 
-engine::Sequence PlayFlow::INextStage(bool won) {
+engine::Sequence PlayFlow::IAfterFail() {
   co_await engine::waitSeconds(pauseBetweenLevels);
   waiting_ = false;
-  ++levelsEnded_;
-  if (won) {
-    engine::log::info("play: won; the win screen is not built yet, so the stage is recorded as its payout will record it");
-    UI_Config::instance->stageCache->OnGame_Win();
+  if (LimitReached()) co_return;
+  if (!OpenScreen<UI_Fail>(UIID::UI_Fail)) {
+    // No fail screen in this scene: start the same stage again as its restart would.
+    engine::log::info("play: lost; no fail screen is showing, so the same stage starts again");
+    UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
   } else {
-    engine::log::info("play: lost; the fail screen is not built yet, so the same stage starts again");
+    auto restartShown = [] {
+      UI_Fail* fail = OpenScreen<UI_Fail>(UIID::UI_Fail);
+      return !fail || Pressable(fail->m_Restart_Btn_Obj.get()) != nullptr;
+    };
+    co_await engine::waitUntil(restartShown);
+    if (UI_Fail* fail = OpenScreen<UI_Fail>(UIID::UI_Fail)) {
+      engine::log::info("play: lost; restart pressed");
+      Pressable(fail->m_Restart_Btn_Obj.get())->click();
+    }
   }
-  if (levelLimit > 0 && levelsEnded_ >= levelLimit) co_return;
-  StartStage();
+  startSequence(IPressStart());
 }

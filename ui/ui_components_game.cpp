@@ -8,8 +8,16 @@
 #include "ui/rotate.h"
 #include "ui/spark_burst.h"
 #include "ui/time_delete_anim.h"
+#include "ui/ui_coming_soon.h"
+#include "ui/ui_cut_to.h"
+#include "ui/ui_fail.h"
+#include "ui/ui_loading.h"
+#include "ui/ui_main.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_parent.h"
+#include "ui/ui_play.h"
+#include "ui/ui_prompt.h"
+#include "ui/ui_top.h"
 
 void RegisterUiComponents_Game() {
   static const bool done = [] {
@@ -18,6 +26,14 @@ void RegisterUiComponents_Game() {
     auto& r = engine::ComponentRegistry::global();
     r.add<UIManager>("UIManager");
     r.add<UIParent>("UIParent");
+    r.add<UI_Main>("UI_Main");
+    r.add<UI_ComingSoon>("UI_ComingSoon");
+    r.add<UI_Top>("UI_Top");
+    r.add<UI_Play>("UI_Play");
+    r.add<UI_Fail>("UI_Fail");
+    r.add<UI_Loading>("UI_Loading");
+    r.add<UI_CutTo>("UI_CutTo");
+    r.add<UI_Prompt>("UI_Prompt");
     r.add<AddItem_Anim>("AddItem_Anim");
     r.add<Cube_DieAnim>("Cube_DieAnim");
     r.add<TimeDeleteAnim>("TimeDeleteAnim");

@@ -1,9 +1,13 @@
 // The screen root drawn through the renderer offscreen: the loading screen
-// fills the window, and the main screen shows with the top bar drawn over it.
+// fills the window, and the main screen shows its start button with the top
+// bar's gold counter drawn over it.
 // The frames are saved in the test temporary folder (ui_root_*.png) for a look.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 #include "ads/ads_components.h"
 #include "data/ui_config.h"
@@ -20,8 +24,13 @@
 #include "engine/store/settings_store.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/ui_system.h"
+#include "match/match_components.h"
+#include "match/match_hooks.h"
+#include "match/qrn_game.h"
 #include "ui/ui_components_game.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_match_hooks.h"
+#include "ui/ui_prompt.h"
 
 namespace {
 
@@ -43,9 +52,12 @@ class UiRootRender : public ::testing::Test {
     RegisterUiComponents_Game();
     engine::registerAnimModule();
     RegisterAdsComponents();  // the main screen carries the house-ad banner
+    RegisterMatchComponents();
     UserData::Bind(&store);
+    ConnectUiMatchHooks();
   }
   void TearDown() override {
+    MatchHooks::Reset();
     UserData::Bind(nullptr);
     engine::Resources::shared().clearCache();
   }
@@ -77,17 +89,86 @@ TEST_F(UiRootRender, TheLoadingScreenAndTheMainScreenWithItsTopBarDraw) {
     engine::Image loading = renderer->readPixels();
     ASSERT_EQ(loading.width, 540);
     loading.savePng(testing::TempDir() + "ui_root_loading.png");
-    expectPixel(loading, 270, 700, 0x23, 0x36, 0x4a);  // the loading screen's background
+    expectPixel(loading, 270, 40, 0x23, 0x36, 0x4a);  // the loading screen's background
+    expectPixel(loading, 270, 700, 0x0f, 0x1f, 0x30);  // its bar, still nearly empty
 
     UIManager::CloseUIByID(UIID::UI_Loading);
     UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
     scene.step(1.0f / 60);
     engine::Image main = renderer->readPixels();
     main.savePng(testing::TempDir() + "ui_root_main.png");
-    expectPixel(main, 270, 700, 0x3a, 0x7b, 0xd5);  // the main screen
-    // The top bar (90 % opaque) over the main screen, along the window's top edge.
-    expectPixel(main, 10, 10, (0x1f * 230 + 0x3a * 25) / 255, (0x2f * 230 + 0x7b * 25) / 255,
-                (0x46 * 230 + 0xd5 * 25) / 255, 8);
+    // The main screen leaves the level in view (here the camera's black) around its start button.
+    expectPixel(main, 270, 420, 0, 0, 0);
+    expectPixel(main, 95, 630, 0xff, 0xc9, 0x28, 10);
+    // The top bar's gold counter (80 % opaque) in the top right corner.
+    expectPixel(main, 510, 51, 0x16 * 204 / 255, 0x26 * 204 / 255, 0x3a * 204 / 255, 8);
+  }
+}
+
+// The fail screen, the prompt over it, the transition half closed and a
+// reward's coins in flight, at a phone's two common sizes; the frames are saved for a look (ui_root_*_WxH.png).
+TEST_F(UiRootRender, TheFailScreenThePromptAndTheTransitionDraw) {
+  for (auto [width, height] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+    engine::WindowOptions options;
+    options.offscreen = true;
+    options.width = width;
+    options.height = height;
+    auto window = engine::Window::open(options);
+    if (!window) GTEST_SKIP() << "no offscreen GL context here";
+    engine::Scene scene;
+    scene.addSystem<engine::WindowSystem>(*window);
+    scene.addSystem<engine::TweenSystem>();
+    scene.addSystem<engine::UiSystem>();
+    auto* renderer = scene.addSystem<engine::Renderer>(window.get());
+    if (!renderer->hasContext()) GTEST_SKIP() << "no GL context";
+    renderer->settings().present = false;
+    scene.createNode("Camera")->addComponent<engine::Camera>()->clearColor = {1, 1, 1, 1};
+    ASSERT_TRUE(scene.createNode("Config")->addComponent<UI_Config>()->IsLoadedDone());
+    auto source = engine::loadTemplate("Prefabs/UI/UIRoot");
+    ASSERT_NE(source, nullptr);
+    engine::instantiate(scene, source.get());
+    for (int i = 0; i < 3; ++i) scene.step(1.0f / 60);
+    UIManager::CloseUIByID(UIID::UI_Loading);
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    float k = width / 540.0f;  // pixels of this window per pixel of the 540-wide one
+    auto at = [k](int v) { return static_cast<int>(v * k); };
+
+    UIManager::ShowFail();
+    for (int i = 0; i < 70; ++i) scene.step(1.0f / 60);  // the restart button shows after a second
+    engine::Image fail = renderer->readPixels();
+    fail.savePng(testing::TempDir() + "ui_root_fail_" + size + ".png");
+    expectPixel(fail, at(455), at(530), 0x2f, 0xbf, 0x5b);  // the skip button
+    expectPixel(fail, at(130), at(672), 0x3a, 0x7b, 0xd5);  // the restart button
+
+    engine::Node* prompt = UIManager::OpenUI(UIID::UI_Prompt, UIID::UI_None);
+    prompt->getComponent<UI_Prompt>()->Init(1);
+    scene.step(1.0f / 60);
+    renderer->readPixels().savePng(testing::TempDir() + "ui_root_prompt_" + size + ".png");
+
+    UIManager::CloseUIByID(UIID::UI_Fail);
+    UIManager::OpenUI(UIID::UI_CutTo, UIID::UI_None);
+    for (int i = 0; i < 20; ++i) scene.step(1.0f / 60);
+    engine::Image cut = renderer->readPixels();
+    cut.savePng(testing::TempDir() + "ui_root_cutto_" + size + ".png");
+    expectPixel(cut, at(10), at(10), 0x10, 0x18, 0x28);  // closing in from the corners
+    expectPixel(cut, at(270), at(480), 0xff, 0xff, 0xff);  // the hole in the middle
+
+    // Coins of a reward fly over the screens to the top bar's gold.
+    for (int i = 0; i < 40; ++i) scene.step(1.0f / 60);
+    Qrn_Game* game = scene.createNode("Match")->addComponent<Qrn_Game>();
+    game->m_UIAddAnim_Prefabs = {engine::loadTemplate("Prefabs/Effects/AddItem_Gold")};
+    UIManager::OpenUI(UIID::UI_Top, UIID::UI_None);
+    game->OnAddAwardAnim(AwardData{0, 0, "250"}, {width * 0.5f, height * 0.3f, 0});
+    for (int i = 0; i < 30; ++i) scene.step(1.0f / 60);
+    engine::Image coins = renderer->readPixels();
+    coins.savePng(testing::TempDir() + "ui_root_coins_" + size + ".png");
+    int golden = 0;  // pixels of the coins' face, which nothing else on screen has
+    for (int y = 0; y < coins.height; ++y)
+      for (int x = 0; x < coins.width; ++x) {
+        const uint8_t* p = coins.pixel(x, y);
+        golden += std::abs(p[0] - 0xff) < 4 && std::abs(p[1] - 0xd9) < 4 && std::abs(p[2] - 0x5a) < 4;
+      }
+    EXPECT_GT(golden, 100);
   }
 }
 

@@ -1,12 +1,18 @@
-// The shipped screen and effect templates: they load, instantiate, and the
-// screen root opens its loading screen on the real configuration service,
-// with titles from every language file.
+// The shipped screen and effect templates: they load, instantiate, every
+// built screen finds the objects its fields name, the screen root opens its
+// loading screen on the real configuration service, and every label has a
+// text in every language file.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "ads/ads_components.h"
+#include "ads/ui_ads.h"
+#include "data/language_text.h"
+#include "data/text_node.h"
 #include "data/ui_config.h"
 #include "data/user_data.h"
 #include "engine/anim/anim_registry.h"
@@ -17,6 +23,7 @@
 #include "engine/render/render_components.h"
 #include "engine/store/settings_store.h"
 #include "engine/tween/tween_system.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "ui/add_item_anim.h"
@@ -24,8 +31,15 @@
 #include "ui/rotate.h"
 #include "ui/time_delete_anim.h"
 #include "ui/ui_components_game.h"
+#include "ui/ui_cut_to.h"
+#include "ui/ui_fail.h"
+#include "ui/ui_loading.h"
+#include "ui/ui_main.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_parent.h"
+#include "ui/ui_play.h"
+#include "ui/ui_prompt.h"
+#include "ui/ui_top.h"
 
 namespace {
 
@@ -85,8 +99,18 @@ TEST_F(UiTemplatesTest, TheScreenRootHoldsOnePanelPerScreenAndOpensTheLoadingScr
 
   const char* names[] = {"UI_Main", "UI_Top",      "UI_Win",    "UI_Fail",     "UI_Setting", "UI_Loading", "UI_CutTo",
                          "UI_Shop", "UI_PassAward", "UI_Prompt", "UI_OpenGift", "UI_Play",    "UI_Rank"};
+  // The screens built so far carry their own component; the others are still
+  // a bare panel with a title.
+  std::map<UIID, bool (*)(const engine::Node*)> built = {
+      {UIID::UI_Main, [](const engine::Node* n) { return n->getComponent<UI_Main>() != nullptr; }},
+      {UIID::UI_Top, [](const engine::Node* n) { return n->getComponent<UI_Top>() != nullptr; }},
+      {UIID::UI_Fail, [](const engine::Node* n) { return n->getComponent<UI_Fail>() != nullptr; }},
+      {UIID::UI_Loading, [](const engine::Node* n) { return n->getComponent<UI_Loading>() != nullptr; }},
+      {UIID::UI_CutTo, [](const engine::Node* n) { return n->getComponent<UI_CutTo>() != nullptr; }},
+      {UIID::UI_Prompt, [](const engine::Node* n) { return n->getComponent<UI_Prompt>() != nullptr; }},
+      {UIID::UI_Play, [](const engine::Node* n) { return n->getComponent<UI_Play>() != nullptr; }},
+  };
   ASSERT_EQ(manager->Uis.size(), 13u);
-  std::vector<std::string> titleKeys;
   for (size_t i = 0; i < 13; ++i) {
     engine::Node* obj = manager->Uis[i].get();
     ASSERT_NE(obj, nullptr) << names[i];
@@ -94,16 +118,40 @@ TEST_F(UiTemplatesTest, TheScreenRootHoldsOnePanelPerScreenAndOpensTheLoadingScr
     EXPECT_EQ(obj->parent(), root);
     EXPECT_FALSE(obj->activeSelf());
     ASSERT_NE(obj->getComponent<UIParent>(), nullptr) << names[i];
-    ASSERT_GE(obj->childCount(), 1u) << names[i];
-    ASSERT_NE(obj->child(0)->getComponent<engine::Text>(), nullptr) << names[i];
-    titleKeys.push_back(obj->child(0)->name());
+    auto screen = built.find(static_cast<UIID>(i));
+    if (screen != built.end()) {
+      EXPECT_TRUE(screen->second(obj)) << names[i] << " lacks its screen component";
+    } else {
+      ASSERT_GE(obj->childCount(), 1u) << names[i];
+      EXPECT_NE(obj->child(0)->getComponent<engine::Text>(), nullptr) << names[i];
+    }
   }
+  auto ui = [&](UIID id) { return manager->Uis[static_cast<size_t>(id)].get(); };
+  // Every template-filled field of the built screens found its object.
+  auto* main = ui(UIID::UI_Main)->getComponent<UI_Main>();
+  EXPECT_TRUE(main->m_StartGame_Btn_Obj && main->m_Setting_Btn_Obj && main->m_Shop_Btn_Obj && main->m_Level_Text);
+  for (engine::Node* button : {main->m_StartGame_Btn_Obj.get(), main->m_Setting_Btn_Obj.get(), main->m_Shop_Btn_Obj.get()})
+    EXPECT_NE(button->getComponent<engine::Button>(), nullptr) << button->name();
+  EXPECT_NE(ui(UIID::UI_Main)->getComponentInChildren<HxAds::UIAds>(true), nullptr)
+      << "the main screen carries the house-ad banner";
+  auto* top = ui(UIID::UI_Top)->getComponent<UI_Top>();
+  EXPECT_TRUE(top->m_Gold_Obj && top->m_GoldNum_Text);
+  auto* fail = ui(UIID::UI_Fail)->getComponent<UI_Fail>();
+  EXPECT_TRUE(fail->m_SkipLevel_Btn_Obj && fail->m_Restart_Btn_Obj);
+  auto* loadingScreen = ui(UIID::UI_Loading)->getComponent<UI_Loading>();
+  EXPECT_TRUE(loadingScreen->m_Loading_Slider && loadingScreen->m_LoadingInfo_Text);
+  EXPECT_TRUE(ui(UIID::UI_CutTo)->getComponent<UI_CutTo>()->m_Panel_Obj_0);
+  EXPECT_TRUE(ui(UIID::UI_Prompt)->getComponent<UI_Prompt>()->m_Prompt_Info_Text);
+  EXPECT_TRUE(ui(UIID::UI_Play)->getComponent<UI_Play>()->m_UI_Tra);
 
   for (int i = 0; i < 3; ++i) scene.step(1.0f / 60);
   engine::Node* loading = UIManager::GetUi(UIID::UI_Loading);
   ASSERT_TRUE(loading->activeSelf());
-  const engine::Node* title = loading->child(0);
-  EXPECT_EQ(title->getComponent<engine::Text>()->text, config->GetTxt(title->name()));
+  // The hint is one of the loading texts.
+  std::set<std::string> hints;
+  for (int n = 0; n < loadingScreen->infoSum; ++n)
+    hints.insert(LanguageText::WithLineBreaks(config->GetTxt("txt_loading_info_" + std::to_string(n))));
+  EXPECT_EQ(hints.count(loadingScreen->m_LoadingInfo_Text->text), 1u) << loadingScreen->m_LoadingInfo_Text->text;
 
   // The screens that show the gold bring the top bar just above them.
   for (UIID id : {UIID::UI_Main, UIID::UI_Shop, UIID::UI_Win}) {
@@ -113,10 +161,14 @@ TEST_F(UiTemplatesTest, TheScreenRootHoldsOnePanelPerScreenAndOpensTheLoadingScr
     EXPECT_EQ(UIManager::GetUi(UIID::UI_Top)->siblingIndex(), obj->siblingIndex() + 1);
   }
 
-  // Every title has a text in every language.
+  // Every label, and every text the screens look up by name, has a text in every language.
+  std::set<std::string> keys = {"txt_prompt_info_0", "txt_prompt_info_1", "txt_main_level"};
+  for (int n = 0; n < loadingScreen->infoSum; ++n) keys.insert("txt_loading_info_" + std::to_string(n));
+  for (auto* label : root->getComponentsInChildren<TextNode_2>(true)) keys.insert(label->node().name());
+  for (auto* label : root->getComponentsInChildren<TextNode>(true)) keys.insert(label->node().name());
   for (int lang = 0; lang <= 6; ++lang) {
     config->SetLang(static_cast<UI_Config::Lang>(lang));
-    for (const std::string& key : titleKeys)
+    for (const std::string& key : keys)
       EXPECT_FALSE(config->GetTxt(key).empty()) << UI_Config::LanguageName(lang) << " " << key;
   }
 }

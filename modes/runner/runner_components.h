@@ -1,0 +1,4 @@
+// Registers the components of the runner mode for object templates.
+#pragma once
+
+void RegisterRunnerComponents();

@@ -1,0 +1,18 @@
+// Wiring a screen's template-filled button objects to its click handlers,
+// with a log line naming the field when the template left one out or the
+// object carries no button.
+#pragma once
+#include <functional>
+
+namespace engine {
+class Component;
+class Node;
+}  // namespace engine
+
+namespace ScreenButtons {
+
+// Adds `handler` to the click listeners of the button on `obj`, owned by
+// `owner` (a destroyed screen is never called). False when there is no button.
+bool Bind(engine::Node* obj, const char* field, const engine::Component& owner, std::function<void()> handler);
+
+}  // namespace ScreenButtons
