@@ -4,9 +4,12 @@
 
 #include <filesystem>
 #include <limits>
+#include <memory>
 
 #include "data/game_clock.h"
+#include "data/game_device.h"
 #include "data/user_data.h"
+#include "engine/device/device_services.h"
 #include "engine/store/settings_store.h"
 
 namespace {
@@ -128,6 +131,23 @@ TEST_F(UserDataTest, ProgressSurvivesReopeningTheStore) {
   EXPECT_FALSE(UserData::IsPassDay());
   UserData::Bind(&store);
   std::filesystem::remove_all(folder);
+}
+
+// Nothing is bound to the device services before the app starts: the default
+// one must follow the progress store bound now, not the first one it saw.
+TEST(GameDeviceTest, TheDefaultDeviceKeepsItsIdInTheStoreBoundNow) {
+  {
+    auto first = std::make_unique<engine::SettingsStore>();
+    UserData::Bind(first.get());
+    EXPECT_FALSE(GameDevice::Get().deviceId().empty());
+    UserData::Bind(nullptr);
+  }
+  engine::SettingsStore second;
+  UserData::Bind(&second);
+  std::string id = GameDevice::Get().deviceId();
+  EXPECT_FALSE(id.empty());
+  EXPECT_EQ(GameDevice::Get().deviceId(), id) << "kept in the store bound now";
+  UserData::Bind(nullptr);
 }
 
 }  // namespace
