@@ -139,7 +139,9 @@ TEST(UIAds, SendsTheRequestTextAndAppliesTheCampaignWithItsTracking) {
 
   ads.button->click();
   ads.button->click();
-  ASSERT_TRUE(s.RunUntil([&] { return s.server.clicks("ball_rush_partner") == 2; }));
+  // Each click calls both tracking addresses, which answer in either order.
+  ASSERT_TRUE(s.RunUntil([&] { return s.server.clicks("ball_rush_partner") >= 2 && s.server.clicks("ball_rush") >= 2; }));
+  EXPECT_EQ(s.server.clicks("ball_rush_partner"), 2);
   EXPECT_EQ(s.server.clicks("ball_rush"), 2);
   ASSERT_EQ(s.opened.size(), 2u);
   EXPECT_EQ(s.opened[0].back(), s.server.baseUrl() + "/landing/ball_rush");
