@@ -15,6 +15,7 @@
 #include "match/qrn_award_var.h"
 #include "match/qrn_camera_share.h"
 #include "match/qrn_enemy.h"
+#include "match/level_piece.h"
 #include "match/qrn_game.h"
 #include "match/qrn_game_tra.h"
 #include "match/qrn_player.h"
@@ -35,20 +36,7 @@ Qrn_CameraShare* RigOf(Qrn_Game* game) {
   return camera ? camera->getComponent<Qrn_CameraShare>() : nullptr;
 }
 
-// `at`: the world position to place the copy at as it is made, so that its
-// physics bodies start there instead of sweeping in from the template's pose.
-engine::Node* Spawn(engine::Scene& scene, const std::shared_ptr<const engine::Template>& source,
-                    engine::Node* parent, const char* what, bool active = true,
-                    std::optional<engine::Vec3> at = std::nullopt) {
-  if (!source) {
-    engine::log::warn("duel mode: no %s template; the level is built without it", what);
-    return nullptr;
-  }
-  engine::InstantiateOptions options;
-  options.active = active;
-  options.position = at;
-  return engine::instantiate(scene, source.get(), parent, options);
-}
+using LevelPiece::Spawn;
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "match/match_hooks.h"
 #include "match/qrn_camera_share.h"
+#include "match/level_piece.h"
 #include "match/qrn_game.h"
 #include "match/qrn_game_tra.h"
 #include "match/stage_cache.h"
@@ -29,19 +30,7 @@ Qrn_CameraShare* Rig() {
 
 StageCache* Cache() { return UI_Config::instance ? UI_Config::instance->stageCache.get() : nullptr; }
 
-// `at`: where the copy starts, so that its bodies do not sweep in from the template's pose.
-engine::Node* Spawn(engine::Scene& scene, const std::shared_ptr<const engine::Template>& source,
-                    engine::Node* parent, const char* what, bool active = true,
-                    std::optional<engine::Vec3> at = std::nullopt) {
-  if (!source) {
-    engine::log::warn("runner mode: no %s template; the level is built without it", what);
-    return nullptr;
-  }
-  engine::InstantiateOptions options;
-  options.active = active;
-  options.position = at;
-  return engine::instantiate(scene, source.get(), parent, options);
-}
+using LevelPiece::Spawn;
 
 }  // namespace
 
