@@ -112,8 +112,8 @@ int run(const Options& options) {
     return 3;
   }
   double bootSeconds = secondsSince(bootStart);
-  // Until the screens after a win are built, the flow stands in for them in
-  // every run, so a won level goes back to the main screen instead of stopping.
+  // With --play the flow presses through the screens; in every run it stands
+  // in for any screen after a win that the scene lacks, so a won level never stops.
   auto* flow = scene->createNode("Play")->addComponent<PlayFlow>();
   flow->driveLevels = !options.autoplay;  // the bot runs its own levels
   flow->pressButtons = options.play;

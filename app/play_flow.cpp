@@ -12,6 +12,9 @@
 #include "match/stage_cache.h"
 #include "ui/ui_fail.h"
 #include "ui/ui_main.h"
+#include "ui/ui_pass_award.h"
+#include "ui/ui_rank.h"
+#include "ui/ui_win.h"
 #include "ui/ui_manager.h"
 
 using UIID = UI_Config::UIID;
@@ -123,7 +126,7 @@ void PlayFlow::OnWin() {
   if (IsBuilt(UIID::UI_Rank) && IsBuilt(UIID::UI_PassAward) && IsBuilt(UIID::UI_Win)) {
     if (uiShowWin_) uiShowWin_();
     waiting_ = false;
-    if (pressButtons && !LimitReached()) startSequence(IPressStart());
+    if (pressButtons && !LimitReached()) startSequence(IPressWinScreens());
     return;
   }
   startSequence(IAfterWin());
@@ -139,6 +142,48 @@ engine::Sequence PlayFlow::IAfterWin() {
   UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
   UIManager::OpenUI(UIID::UI_CutTo, UIID::UI_None);
   if (pressButtons) startSequence(IPressStart());
+}
+
+// Presses on through the screens after a win as a player who takes the plain
+// reward would: the ranking's close, the pass award's next (or its skip when
+// a target is complete), the win screen's plain claim; then start again.
+engine::Sequence PlayFlow::IPressWinScreens() {
+  auto rankClose = [] {
+    UI_Rank* rank = OpenScreen<UI_Rank>(UIID::UI_Rank);
+    return !rank || Pressable(rank->m_Close_Btn_Obj.get()) != nullptr;
+  };
+  co_await engine::waitUntil(rankClose);
+  co_await engine::waitSeconds(pauseBetweenLevels);
+  if (UI_Rank* rank = OpenScreen<UI_Rank>(UIID::UI_Rank)) {
+    if (engine::Button* close = Pressable(rank->m_Close_Btn_Obj.get())) {
+      engine::log::info("play: won; ranking closed");
+      close->click();
+    }
+  }
+  // The pass award may open the win screen by itself (nothing left to win).
+  auto passAwardDecided = [] {
+    UI_PassAward* pass = OpenScreen<UI_PassAward>(UIID::UI_PassAward);
+    return !pass || Pressable(pass->m_Next_Btn_Obj.get()) || Pressable(pass->m_Skip_Btn_Obj.get());
+  };
+  co_await engine::waitUntil(passAwardDecided);
+  if (UI_PassAward* pass = OpenScreen<UI_PassAward>(UIID::UI_PassAward)) {
+    engine::Button* next = Pressable(pass->m_Next_Btn_Obj.get());
+    engine::Button* go = next ? next : Pressable(pass->m_Skip_Btn_Obj.get());
+    engine::log::info("play: pass award at %d%%; %s pressed", pass->progress, next ? "next" : "skip");
+    go->click();
+  }
+  auto plainShown = [] {
+    UI_Win* win = OpenScreen<UI_Win>(UIID::UI_Win);
+    return !win || Pressable(win->m_Draw_Btn_Obj.get()) != nullptr;
+  };
+  co_await engine::waitUntil(plainShown);
+  if (UI_Win* win = OpenScreen<UI_Win>(UIID::UI_Win)) {
+    if (engine::Button* draw = Pressable(win->m_Draw_Btn_Obj.get())) {
+      engine::log::info("play: won %d gold; claimed", win->goldNum);
+      draw->click();
+    }
+  }
+  startSequence(IPressStart());
 }
 
 void PlayFlow::OnFail() {

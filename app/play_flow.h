@@ -1,7 +1,8 @@
 // Stands in for the screens that follow a win until they are built, and with
 // `--play` plays through the screens as a player in a hurry would: it presses
-// start on the main screen as soon as that opens, and after a fail presses the
-// fail screen's restart as soon as it shows. After a win,
+// start on the main screen as soon as that opens, after a fail presses the
+// fail screen's restart as soon as it shows, and after a win closes the
+// ranking, goes on from the pass award and takes the plain reward. After a win,
 // while the screens that follow a win are not built yet, it makes the calls
 // they will make: the stage cache records the won stage (which also raises
 // list 4's recent level) and the main screen opens again under the
@@ -45,6 +46,7 @@ class PlayFlow : public engine::Component {
   engine::Sequence IStart();
   engine::Sequence IPressStart();
   engine::Sequence IAfterWin();
+  engine::Sequence IPressWinScreens();
   engine::Sequence IAfterFail();
   // Presses the main screen's start; passes over stages that cannot be built.
   // False when nothing started.

@@ -15,9 +15,14 @@
 #include "ui/ui_main.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_parent.h"
+#include "ui/ui_pass_award.h"
 #include "ui/ui_play.h"
 #include "ui/ui_prompt.h"
+#include "ui/ui_rank.h"
+#include "ui/ui_rank_item.h"
+#include "ui/ui_text_anim.h"
 #include "ui/ui_top.h"
+#include "ui/ui_win.h"
 
 void RegisterUiComponents_Game() {
   static const bool done = [] {
@@ -34,6 +39,11 @@ void RegisterUiComponents_Game() {
     r.add<UI_Loading>("UI_Loading");
     r.add<UI_CutTo>("UI_CutTo");
     r.add<UI_Prompt>("UI_Prompt");
+    r.add<UI_Rank>("UI_Rank");
+    r.add<UI_Rank_Item>("UI_Rank_Item");
+    r.add<UI_TextAnim>("UI_TextAnim");
+    r.add<UI_PassAward>("UI_PassAward");
+    r.add<UI_Win>("UI_Win");
     r.add<AddItem_Anim>("AddItem_Anim");
     r.add<Cube_DieAnim>("Cube_DieAnim");
     r.add<TimeDeleteAnim>("TimeDeleteAnim");

@@ -1,8 +1,8 @@
 // The play flow through the real game scene. With `--play` it presses start
 // when the main screen opens, presses restart on the fail screen after a
-// loss, and after a win (while the screens after a win are not built)
-// records the stage and starts the next one from the main screen. In a
-// player's run it presses nothing and only stands in after a win.
+// loss, and after a win presses on through the ranking, the pass award and
+// the win screen's plain claim to the next stage. In a player's run it
+// presses nothing.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,6 +19,9 @@
 #include "match/qrn_game.h"
 #include "engine/ui/button.h"
 #include "ui/ui_main.h"
+#include "ui/ui_pass_award.h"
+#include "ui/ui_rank.h"
+#include "ui/ui_win.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -61,6 +64,23 @@ class PlayFlowTest : public ::testing::Test {
     return done();
   }
   static bool Playing() { return Qrn_Game::instance && Qrn_Game::instance->gameState == GameState::Playing; }
+  template <class Screen>
+  static engine::Node* ButtonOf(UIID id, engine::Handle<engine::Node> Screen::*field) {
+    engine::Node* obj = UIManager::GetUi(id);
+    Screen* screen = obj ? obj->getComponent<Screen>() : nullptr;
+    return screen ? (screen->*field).get() : nullptr;
+  }
+  template <class Screen>
+  static bool Shown(UIID id, engine::Handle<engine::Node> Screen::*field) {
+    engine::Node* button = ButtonOf(id, field);
+    return button && button->activeInHierarchy();
+  }
+  template <class Screen>
+  static void Press(UIID id, engine::Handle<engine::Node> Screen::*field) {
+    ASSERT_TRUE(Shown(id, field));
+    engine::Node* button = ButtonOf(id, field);
+    button->getComponent<engine::Button>()->click();
+  }
   static void PressStart() {
     engine::Node* main = UIManager::GetUi(UIID::UI_Main);
     auto* screen = main ? main->getComponent<UI_Main>() : nullptr;
@@ -74,7 +94,7 @@ class PlayFlowTest : public ::testing::Test {
   std::unique_ptr<engine::Scene> scene;
 };
 
-TEST_F(PlayFlowTest, PlaysThroughTheMainAndFailScreensAndStandsInForTheWinScreens) {
+TEST_F(PlayFlowTest, PlaysThroughTheMainFailAndWinScreens) {
   AddFlow(true);
 
   // Loading, then the main screen, whose start the flow presses.
@@ -90,15 +110,18 @@ TEST_F(PlayFlowTest, PlaysThroughTheMainAndFailScreensAndStandsInForTheWinScreen
   EXPECT_FALSE(IsOpen(UIID::UI_Fail));
   EXPECT_EQ(UserData::GetGameStage(), 1) << "a restart replays the stage";
 
-  // A win: the stage is recorded and the next one starts from the main screen.
+  // A win: through the ranking, the pass award and the plain claim, the
+  // gold is paid and the next stage starts from the main screen.
+  int32_t gold = UserData::GetGold();
   Qrn_Game::instance->OnGame_Win();
-  ASSERT_TRUE(RunUntil([] { return Qrn_Game::instance->gameState != GameState::Win; }, 10));
-  ASSERT_TRUE(RunUntil(Playing, 4));
-  EXPECT_GE(UserData::GetGameStage(), 2);
-  EXPECT_FALSE(IsOpen(UIID::UI_Rank)) << "the placeholder ranking screen is passed over";
+  ASSERT_TRUE(RunUntil([] { return IsOpen(UIID::UI_Rank); }, 10));
+  ASSERT_TRUE(RunUntil(Playing, 12));
+  EXPECT_EQ(UserData::GetGameStage(), 2);
+  EXPECT_GT(UserData::GetGold(), gold);
+  EXPECT_FALSE(IsOpen(UIID::UI_Rank) || IsOpen(UIID::UI_PassAward) || IsOpen(UIID::UI_Win));
 }
 
-TEST_F(PlayFlowTest, InAPlayersRunAWonLevelLeadsBackToTheMainScreenAndNothingIsPressedForThem) {
+TEST_F(PlayFlowTest, InAPlayersRunTheScreensAfterAWinWaitForThePlayerAndLeadBackToTheMainScreen) {
   AddFlow(false);
 
   ASSERT_TRUE(RunUntil([] { return IsOpen(UIID::UI_Main); }, 4));
@@ -107,9 +130,17 @@ TEST_F(PlayFlowTest, InAPlayersRunAWonLevelLeadsBackToTheMainScreenAndNothingIsP
   ASSERT_TRUE(RunUntil(Playing, 1));
 
   Qrn_Game::instance->OnGame_Win();
-  ASSERT_TRUE(RunUntil([] { return IsOpen(UIID::UI_Main); }, 10)) << "a win never strands the player";
-  EXPECT_FALSE(IsOpen(UIID::UI_Rank));
-  EXPECT_GE(UserData::GetGameStage(), 2);
+  ASSERT_TRUE(RunUntil([] { return IsOpen(UIID::UI_Rank); }, 10));
+  EXPECT_FALSE(RunUntil([] { return !IsOpen(UIID::UI_Rank); }, 4)) << "the ranking waits for the player";
+  Press<UI_Rank>(UIID::UI_Rank, &UI_Rank::m_Close_Btn_Obj);
+  ASSERT_TRUE(RunUntil([] { return Shown<UI_PassAward>(UIID::UI_PassAward, &UI_PassAward::m_Next_Btn_Obj); }, 2));
+  Press<UI_PassAward>(UIID::UI_PassAward, &UI_PassAward::m_Next_Btn_Obj);
+  // An interstitial may come first (it closes itself in this run).
+  ASSERT_TRUE(RunUntil([] { return Shown<UI_Win>(UIID::UI_Win, &UI_Win::m_Draw_Btn_Obj); }, 15));
+  EXPECT_FALSE(RunUntil([] { return !IsOpen(UIID::UI_Win); }, 2)) << "the win screen waits for the player";
+  Press<UI_Win>(UIID::UI_Win, &UI_Win::m_Draw_Btn_Obj);
+  ASSERT_TRUE(RunUntil([] { return IsOpen(UIID::UI_Main); }, 2)) << "a win never strands the player";
+  EXPECT_EQ(UserData::GetGameStage(), 2);
   EXPECT_FALSE(RunUntil(Playing, 2));
 
   PressStart();

@@ -31,6 +31,9 @@
 #include "ui/ui_manager.h"
 #include "ui/ui_match_hooks.h"
 #include "ui/ui_prompt.h"
+#include "ui/ui_pass_award.h"
+#include "ui/ui_rank.h"
+#include "match/stage_cache.h"
 
 namespace {
 
@@ -170,6 +173,59 @@ TEST_F(UiRootRender, TheFailScreenThePromptAndTheTransitionDraw) {
       }
     EXPECT_GT(golden, 100);
   }
+}
+
+// The three screens after a win at a phone's full size: the ranking once its
+// list has scrolled, the pass award at 100 % with its claim button, and the
+// win screen with its spinner and both buttons (ui_root_{rank,passaward,win}.png).
+TEST_F(UiRootRender, TheScreensAfterAWinDraw) {
+  engine::WindowOptions options;
+  options.offscreen = true;
+  options.width = 1080;
+  options.height = 1920;
+  auto window = engine::Window::open(options);
+  if (!window) GTEST_SKIP() << "no offscreen GL context here";
+  engine::Scene scene(5);
+  scene.addSystem<engine::WindowSystem>(*window);
+  scene.addSystem<engine::TweenSystem>();
+  scene.addSystem<engine::UiSystem>();
+  auto* renderer = scene.addSystem<engine::Renderer>(window.get());
+  if (!renderer->hasContext()) GTEST_SKIP() << "no GL context";
+  renderer->settings().present = false;
+  scene.createNode("Camera")->addComponent<engine::Camera>()->clearColor = {0.35f, 0.45f, 0.55f, 1};
+  auto* config = scene.createNode("Config")->addComponent<UI_Config>();
+  ASSERT_TRUE(config->IsLoadedDone());
+  auto source = engine::loadTemplate("Prefabs/UI/UIRoot");
+  ASSERT_NE(source, nullptr);
+  engine::instantiate(scene, source.get());
+  auto run = [&](float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) scene.step(1.0f / 60);
+  };
+  run(0.05f);
+  UIManager::CloseUIByID(UIID::UI_Loading);
+  UserData::SetGold(1234);
+  UserData::SetPlayerRankAndScore(48213, 2450);
+  UserData::SetRecentPassAward(0, 5, 85);
+  config->stageCache->OnReset();
+  config->stageCache->SetAwardVar(2.5f);
+
+  UIManager::ShowWin();
+  run(2.3f);  // the list has scrolled to the new rank and the counters have stopped
+  engine::Image rank = renderer->readPixels();
+  rank.savePng(testing::TempDir() + "ui_root_rank.png");
+  expectPixel(rank, 290, 1590, 0x3a, 0x7b, 0xd5);  // the continue button
+
+  UIManager::GetUi(UIID::UI_Rank)->getComponent<UI_Rank>()->OnClick_Close_Btn();
+  run(1.7f);  // 85 % and at least 20 more: complete, the claim and the skip shown
+  engine::Image pass = renderer->readPixels();
+  pass.savePng(testing::TempDir() + "ui_root_passaward.png");
+  expectPixel(pass, 900, 1370, 0x2f, 0xbf, 0x5b);  // the claim button
+
+  UIManager::GetUi(UIID::UI_PassAward)->getComponent<UI_PassAward>()->OnClick_Skip_Btn();  // opens the win screen
+  run(1.2f);
+  engine::Image win = renderer->readPixels();
+  win.savePng(testing::TempDir() + "ui_root_win.png");
+  expectPixel(win, 900, 1310, 0x2f, 0xbf, 0x5b);  // the doubling button
 }
 
 }  // namespace

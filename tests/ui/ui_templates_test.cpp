@@ -26,6 +26,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
 #include "ui/add_item_anim.h"
 #include "ui/cube_die_anim.h"
 #include "ui/rotate.h"
@@ -37,9 +38,14 @@
 #include "ui/ui_main.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_parent.h"
+#include "ui/ui_pass_award.h"
 #include "ui/ui_play.h"
 #include "ui/ui_prompt.h"
+#include "ui/ui_rank.h"
+#include "ui/ui_rank_item.h"
+#include "ui/ui_text_anim.h"
 #include "ui/ui_top.h"
+#include "ui/ui_win.h"
 
 namespace {
 
@@ -109,6 +115,9 @@ TEST_F(UiTemplatesTest, TheScreenRootHoldsOnePanelPerScreenAndOpensTheLoadingScr
       {UIID::UI_CutTo, [](const engine::Node* n) { return n->getComponent<UI_CutTo>() != nullptr; }},
       {UIID::UI_Prompt, [](const engine::Node* n) { return n->getComponent<UI_Prompt>() != nullptr; }},
       {UIID::UI_Play, [](const engine::Node* n) { return n->getComponent<UI_Play>() != nullptr; }},
+      {UIID::UI_Rank, [](const engine::Node* n) { return n->getComponent<UI_Rank>() != nullptr; }},
+      {UIID::UI_PassAward, [](const engine::Node* n) { return n->getComponent<UI_PassAward>() != nullptr; }},
+      {UIID::UI_Win, [](const engine::Node* n) { return n->getComponent<UI_Win>() != nullptr; }},
   };
   ASSERT_EQ(manager->Uis.size(), 13u);
   for (size_t i = 0; i < 13; ++i) {
@@ -143,6 +152,29 @@ TEST_F(UiTemplatesTest, TheScreenRootHoldsOnePanelPerScreenAndOpensTheLoadingScr
   EXPECT_TRUE(ui(UIID::UI_CutTo)->getComponent<UI_CutTo>()->m_Panel_Obj_0);
   EXPECT_TRUE(ui(UIID::UI_Prompt)->getComponent<UI_Prompt>()->m_Prompt_Info_Text);
   EXPECT_TRUE(ui(UIID::UI_Play)->getComponent<UI_Play>()->m_UI_Tra);
+  auto* rank = ui(UIID::UI_Rank)->getComponent<UI_Rank>();
+  EXPECT_TRUE(rank->m_Close_Btn_Obj && rank->m_UI_Obj && rank->m_Ranking_ScrollRect && rank->m_Ranking_List_Tra &&
+              rank->m_PlayerRanking_Obj && rank->m_PlayerPos_Tra_1 && rank->m_PlayerPos_Tra_2);
+  EXPECT_TRUE(rank->m_Ranking_ScrollRect->verticalScrollbar);
+  ASSERT_GE(rank->m_Ranking_List_Tra->childCount(), 1u);
+  EXPECT_NE(rank->m_Ranking_List_Tra->child(0)->getComponent<UI_Rank_Item>(), nullptr) << "the list's entry template";
+  EXPECT_NE(rank->m_PlayerRanking_Obj->getComponent<UI_Rank_Item>(), nullptr);
+  EXPECT_NE(rank->m_PlayerRank_Text_Obj->getComponent<UI_TextAnim>(), nullptr);
+  EXPECT_NE(rank->m_PlayerScore_Text_Obj->getComponent<UI_TextAnim>(), nullptr);
+  auto* pass = ui(UIID::UI_PassAward)->getComponent<UI_PassAward>();
+  EXPECT_TRUE(pass->m_Award_Img && pass->m_Mask_Img && pass->m_AwardProgress_Text && pass->m_ADsDraw_Btn_Obj &&
+              pass->m_Next_Btn_Obj && pass->m_Skip_Btn_Obj);
+  EXPECT_EQ(pass->m_Mask_Img->type, engine::UiImage::Type::Filled);
+  auto* win = ui(UIID::UI_Win)->getComponent<UI_Win>();
+  EXPECT_TRUE(win->m_Award_Obj && win->m_Award_Img && win->m_AwardNum_Text && win->m_DoubleDraw_Btn_Obj &&
+              win->m_DoubleGoldNum_Text && win->m_DoubleVar_List_Tra && win->m_CurDoubleVar_Obj && win->m_Draw_Btn_Obj &&
+              win->m_Panel_Obj);
+  EXPECT_EQ(win->doubleVarLengths.size(), win->doubleVars.size());
+  EXPECT_EQ(win->doubleVarColors.size(), win->doubleVars.size());
+  EXPECT_EQ(win->doubleVarSpeed.size(), win->doubleVars.size());
+  for (engine::Node* button : {rank->m_Close_Btn_Obj.get(), pass->m_ADsDraw_Btn_Obj.get(), pass->m_Next_Btn_Obj.get(),
+                               pass->m_Skip_Btn_Obj.get(), win->m_DoubleDraw_Btn_Obj.get(), win->m_Draw_Btn_Obj.get()})
+    EXPECT_NE(button->getComponent<engine::Button>(), nullptr) << button->name();
 
   for (int i = 0; i < 3; ++i) scene.step(1.0f / 60);
   engine::Node* loading = UIManager::GetUi(UIID::UI_Loading);

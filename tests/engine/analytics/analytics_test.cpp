@@ -6,8 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 #include "engine/analytics/advertising_id.h"
 #include "engine/analytics/analytics_sdk.h"
@@ -21,6 +22,16 @@
 
 namespace engine {
 namespace {
+
+// True when `text` has `shape`'s length and characters, each 'd' in it standing for a digit.
+bool MatchesShape(const std::string& text, std::string_view shape) {
+  if (text.size() != shape.size()) return false;
+  for (size_t i = 0; i < shape.size(); ++i) {
+    bool digit = text[i] >= '0' && text[i] <= '9';
+    if (shape[i] == 'd' ? !digit : text[i] != shape[i]) return false;
+  }
+  return true;
+}
 
 namespace fs = std::filesystem;
 
@@ -67,8 +78,7 @@ TEST_F(AnalyticsTest, EventsAreJsonLinesOnDiskAndKeptInMemory) {
   EXPECT_EQ(lines[0]["event"], "GameLevel");
   EXPECT_EQ(lines[0]["param"], "Start");
   EXPECT_EQ(lines[0]["value"], "level_3");
-  EXPECT_TRUE(std::regex_match(lines[0]["time"].get<std::string>(),
-                               std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")));
+  EXPECT_TRUE(MatchesShape(lines[0]["time"].get<std::string>(), "dddd-dd-ddTdd:dd:dd.dddZ")) << lines[0]["time"];
   EXPECT_TRUE(lines[1]["value"].is_number_integer()) << "an integer stays an integer";
   EXPECT_EQ(lines[1]["value"], 1);
   EXPECT_EQ(lines[2]["sink"], "attribution");
