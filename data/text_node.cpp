@@ -22,4 +22,5 @@ void applyLanguageText(engine::Component& label) {
 
 void TextNode::UpdateText() { applyLanguageText(*this); }
 
+void TextNode_2::UpdateText() { applyLanguageText(*this); }
 void TextNode_2::onEnable() { applyLanguageText(*this); }

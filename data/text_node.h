@@ -15,6 +15,8 @@ class TextNode : public engine::Component {
 
 class TextNode_2 : public engine::Component {
  public:
+  // For a label already showing when the language changes.
+  void UpdateText();
   template <class Table>
   static void describeFields(Table&) {}
 

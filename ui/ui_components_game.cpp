@@ -8,11 +8,11 @@
 #include "ui/rotate.h"
 #include "ui/spark_burst.h"
 #include "ui/time_delete_anim.h"
-#include "ui/ui_coming_soon.h"
 #include "ui/ui_cut_to.h"
 #include "ui/ui_fail.h"
 #include "ui/ui_loading.h"
 #include "ui/ui_main.h"
+#include "ui/ui_open_gift.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_parent.h"
 #include "ui/ui_pass_award.h"
@@ -20,6 +20,9 @@
 #include "ui/ui_prompt.h"
 #include "ui/ui_rank.h"
 #include "ui/ui_rank_item.h"
+#include "ui/ui_setting.h"
+#include "ui/ui_shop.h"
+#include "ui/ui_shop_item.h"
 #include "ui/ui_text_anim.h"
 #include "ui/ui_top.h"
 #include "ui/ui_win.h"
@@ -32,7 +35,6 @@ void RegisterUiComponents_Game() {
     r.add<UIManager>("UIManager");
     r.add<UIParent>("UIParent");
     r.add<UI_Main>("UI_Main");
-    r.add<UI_ComingSoon>("UI_ComingSoon");
     r.add<UI_Top>("UI_Top");
     r.add<UI_Play>("UI_Play");
     r.add<UI_Fail>("UI_Fail");
@@ -41,6 +43,10 @@ void RegisterUiComponents_Game() {
     r.add<UI_Prompt>("UI_Prompt");
     r.add<UI_Rank>("UI_Rank");
     r.add<UI_Rank_Item>("UI_Rank_Item");
+    r.add<UI_Setting>("UI_Setting");
+    r.add<UI_Shop>("UI_Shop");
+    r.add<UI_Shop_Item>("UI_Shop_Item");
+    r.add<UI_OpenGift>("UI_OpenGift");
     r.add<UI_TextAnim>("UI_TextAnim");
     r.add<UI_PassAward>("UI_PassAward");
     r.add<UI_Win>("UI_Win");

@@ -10,6 +10,7 @@
 #include "match/qrn_game.h"
 #include "ui/screen_buttons.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_setting.h"
 
 UI_Main* UI_Main::instance = nullptr;
 
@@ -82,7 +83,9 @@ void UI_Main::OnClick_StartGame_Btn() {
 }
 
 void UI_Main::OnClick_Setting_Btn() {
-  // The settings screen is not reachable from the game yet.
+  engine::Node* obj = UIManager::OpenUI(UIID::UI_Setting, UIID::UI_None);
+  if (UI_Setting* setting = obj ? obj->getComponent<UI_Setting>() : nullptr) setting->Init();
+  else if (obj) engine::log::warn("UI_Main: the settings panel %s has no UI_Setting", obj->path().c_str());
 }
 
 void UI_Main::OnClick_Shop_Btn() { UIManager::OpenUI(UIID::UI_Shop, UIID::UI_None); }

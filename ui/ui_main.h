@@ -1,7 +1,7 @@
 // The main screen, shown over the level that waits to be played: every
 // opening builds the current stage behind it (after loading, a win, a restart
 // or a skip), and its start button starts play and hands over to the in-play
-// overlay. The shop opens over it; the settings button does nothing yet.
+// overlay. The shop and the settings screen open over it.
 #pragma once
 #include "engine/core/handle.h"
 #include "engine/core/node.h"
@@ -37,13 +37,12 @@ class UI_Main : public UIParent {
   void OnClick_Setting_Btn();
   void OnClick_Shop_Btn();
   void OnUpdate_Idle() {}
+  // The level label in the current language.
+  void ShowLevel();
 
  protected:
   // The buttons are bound on creation, so that the first opening can be pressed at once.
   void onCreate() override;
   void onUpdate() override;
   void onDestroy() override;
-
- private:
-  void ShowLevel();
 };

@@ -28,11 +28,15 @@
 #include "match/match_hooks.h"
 #include "match/qrn_game.h"
 #include "ui/ui_components_game.h"
+#include "ui/ui_main.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_open_gift.h"
 #include "ui/ui_match_hooks.h"
 #include "ui/ui_prompt.h"
 #include "ui/ui_pass_award.h"
 #include "ui/ui_rank.h"
+#include "ui/ui_setting.h"
+#include "ui/ui_shop.h"
 #include "match/stage_cache.h"
 
 namespace {
@@ -226,6 +230,65 @@ TEST_F(UiRootRender, TheScreensAfterAWinDraw) {
   engine::Image win = renderer->readPixels();
   win.savePng(testing::TempDir() + "ui_root_win.png");
   expectPixel(win, 900, 1310, 0x2f, 0xbf, 0x5b);  // the doubling button
+}
+
+// The shop with a few items owned, the gift draw's reveal, and the settings
+// over the main screen with and without the language list open, at a phone's
+// full size (ui_root_{shop,gift,settings,settings_list}.png).
+TEST_F(UiRootRender, TheShopTheGiftAndTheSettingsDraw) {
+  engine::WindowOptions options;
+  options.offscreen = true;
+  options.width = 1080;
+  options.height = 1920;
+  auto window = engine::Window::open(options);
+  if (!window) GTEST_SKIP() << "no offscreen GL context here";
+  engine::Scene scene(7);
+  scene.addSystem<engine::WindowSystem>(*window);
+  scene.addSystem<engine::TweenSystem>();
+  scene.addSystem<engine::UiSystem>();
+  auto* renderer = scene.addSystem<engine::Renderer>(window.get());
+  if (!renderer->hasContext()) GTEST_SKIP() << "no GL context";
+  renderer->settings().present = false;
+  scene.createNode("Camera")->addComponent<engine::Camera>()->clearColor = {0.35f, 0.45f, 0.55f, 1};
+  ASSERT_TRUE(scene.createNode("Config")->addComponent<UI_Config>()->IsLoadedDone());
+  auto source = engine::loadTemplate("Prefabs/UI/UIRoot");
+  ASSERT_NE(source, nullptr);
+  engine::instantiate(scene, source.get());
+  auto run = [&](float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) scene.step(1.0f / 60);
+  };
+  run(0.05f);
+  UIManager::CloseUIByID(UIID::UI_Loading);
+  UserData::SetGold(23450);
+  for (int32_t id : {3, 5, 8}) UserData::SetBallNum(id, 1);
+  UserData::SetRecentBall(5);
+  UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
+  UIManager::OpenUI(UIID::UI_Shop, UIID::UI_None);
+  run(0.1f);
+  engine::Image shop = renderer->readPixels();
+  shop.savePng(testing::TempDir() + "ui_root_shop.png");
+  expectPixel(shop, 290, 1590, 0x2f, 0xbf, 0x5b, 12);  // the advert gold button
+
+  UIManager::GetUi(UIID::UI_Shop)->getComponent<UI_Shop>()->OnClick_GoldLotto_Btn();
+  run(0.75f);
+  renderer->readPixels().savePng(testing::TempDir() + "ui_root_gift_open.png");
+  run(0.5f);
+  engine::Image gift = renderer->readPixels();
+  gift.savePng(testing::TempDir() + "ui_root_gift.png");
+  EXPECT_EQ(UserData::GetGold(), 22450);
+  UIManager::GetUi(UIID::UI_OpenGift)->getComponent<UI_OpenGift>()->OnClick_Draw_Btn();
+  UIManager::GetUi(UIID::UI_Shop)->getComponent<UI_Shop>()->OnClick_Close_Btn();
+
+  UserData::CloseShake();  // one switch of each kind
+  UIManager::GetUi(UIID::UI_Main)->getComponent<UI_Main>()->OnClick_Setting_Btn();
+  run(0.1f);
+  engine::Image settings = renderer->readPixels();
+  settings.savePng(testing::TempDir() + "ui_root_settings.png");
+  expectPixel(settings, 540, 1340, 0x3a, 0x7b, 0xd5, 12);  // the close button
+  // The language list opened, every language in its own script.
+  UIManager::GetUi(UIID::UI_Setting)->getComponent<UI_Setting>()->m_Language_Dropdown->show();
+  run(0.05f);
+  renderer->readPixels().savePng(testing::TempDir() + "ui_root_settings_list.png");
 }
 
 }  // namespace

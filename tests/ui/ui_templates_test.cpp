@@ -37,12 +37,16 @@
 #include "ui/ui_loading.h"
 #include "ui/ui_main.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_open_gift.h"
 #include "ui/ui_parent.h"
 #include "ui/ui_pass_award.h"
 #include "ui/ui_play.h"
 #include "ui/ui_prompt.h"
 #include "ui/ui_rank.h"
 #include "ui/ui_rank_item.h"
+#include "ui/ui_setting.h"
+#include "ui/ui_shop.h"
+#include "ui/ui_shop_item.h"
 #include "ui/ui_text_anim.h"
 #include "ui/ui_top.h"
 #include "ui/ui_win.h"
@@ -118,6 +122,9 @@ TEST_F(UiTemplatesTest, TheScreenRootHoldsOnePanelPerScreenAndOpensTheLoadingScr
       {UIID::UI_Rank, [](const engine::Node* n) { return n->getComponent<UI_Rank>() != nullptr; }},
       {UIID::UI_PassAward, [](const engine::Node* n) { return n->getComponent<UI_PassAward>() != nullptr; }},
       {UIID::UI_Win, [](const engine::Node* n) { return n->getComponent<UI_Win>() != nullptr; }},
+      {UIID::UI_Shop, [](const engine::Node* n) { return n->getComponent<UI_Shop>() != nullptr; }},
+      {UIID::UI_OpenGift, [](const engine::Node* n) { return n->getComponent<UI_OpenGift>() != nullptr; }},
+      {UIID::UI_Setting, [](const engine::Node* n) { return n->getComponent<UI_Setting>() != nullptr; }},
   };
   ASSERT_EQ(manager->Uis.size(), 13u);
   for (size_t i = 0; i < 13; ++i) {
@@ -143,6 +150,25 @@ TEST_F(UiTemplatesTest, TheScreenRootHoldsOnePanelPerScreenAndOpensTheLoadingScr
     EXPECT_NE(button->getComponent<engine::Button>(), nullptr) << button->name();
   EXPECT_NE(ui(UIID::UI_Main)->getComponentInChildren<HxAds::UIAds>(true), nullptr)
       << "the main screen carries the house-ad banner";
+  auto* shop = ui(UIID::UI_Shop)->getComponent<UI_Shop>();
+  EXPECT_TRUE(shop->m_Ball_Btn_Obj && shop->m_Hat_Btn_Obj && shop->m_Close_Btn_Obj && shop->m_ADsAddGold_Btn_Obj &&
+              shop->m_GoldLotto_Btn_Obj && shop->m_ItemList_Tra);
+  EXPECT_EQ(shop->m_Title_Objs.size(), 2u);
+  EXPECT_EQ(shop->m_Btn_Sprites.size(), 2u);
+  EXPECT_EQ(shop->m_ItemBG_Sprites.size(), 2u);
+  for (const auto& sprite : shop->m_ItemBG_Sprites) EXPECT_NE(sprite, nullptr);
+  auto* entry = shop->m_ItemList_Tra->child(0)->getComponent<UI_Shop_Item>();
+  ASSERT_NE(entry, nullptr) << "the list's first child is the entry template";
+  EXPECT_TRUE(entry->m_Item_Img && entry->m_ClickImg_Obj);
+  auto* gift = ui(UIID::UI_OpenGift)->getComponent<UI_OpenGift>();
+  EXPECT_TRUE(gift->m_Gift_Obj && gift->m_Award_Obj && gift->m_Award_Img && gift->m_OpenAnim_Obj && gift->m_Draw_Btn_Obj);
+  auto* setting = ui(UIID::UI_Setting)->getComponent<UI_Setting>();
+  EXPECT_TRUE(setting->m_Close_Btn_Obj && setting->m_Sound_Btn_Obj && setting->m_Shake_Btn_Obj && setting->m_Language_Dropdown);
+  EXPECT_EQ(setting->m_Language_Dropdown->options.size(), 7u) << "one per language, in the order of their numbers";
+  for (const auto* sprites : {&setting->m_Sound_Sprites, &setting->m_Shake_Sprites, &setting->m_Btn_Sprites}) {
+    ASSERT_EQ(sprites->size(), 2u);
+    for (const auto& sprite : *sprites) EXPECT_NE(sprite, nullptr);
+  }
   auto* top = ui(UIID::UI_Top)->getComponent<UI_Top>();
   EXPECT_TRUE(top->m_Gold_Obj && top->m_GoldNum_Text);
   auto* fail = ui(UIID::UI_Fail)->getComponent<UI_Fail>();
