@@ -4,6 +4,7 @@
 
 #include "data/static_data.h"
 #include "data/ui_config.h"
+#include "engine/assets/instantiate.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -16,6 +17,8 @@
 #include "match/qrn_option.h"
 #include "match/stage_cache.h"
 #include "modes/duel/qrn_duel_mode.h"
+#include "modes/duel/qrn_mode_1_ball.h"
+#include "modes/duel/qrn_mode_3_ball.h"
 
 namespace {
 
@@ -262,4 +265,18 @@ void Qrn_DuelBall::ReportWin() {
   if (reportedWin) return;
   reportedWin = true;
   if (Qrn_Game::instance) Qrn_Game::instance->OnGame_Win();
+}
+
+engine::Node* NewHeldBall(engine::Scene& scene, const std::shared_ptr<const engine::Template>& source,
+                          engine::Node* mount, int32_t family, const char* who) {
+  if (!source) {
+    engine::log::warn("%s: no ball template; nothing to throw", who);
+    return nullptr;
+  }
+  engine::Node* ball = engine::instantiate(scene, source.get(), mount);
+  ball->setActive(true);
+  ball->setLocalPosition({0, 0, 0});
+  if (family == 3) ball->addComponent<Qrn_Mode_3_Ball>();
+  else ball->addComponent<Qrn_Mode_1_Ball>();
+  return ball;
 }

@@ -12,6 +12,7 @@
 // before the step that reports entering it.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
@@ -20,7 +21,9 @@
 
 namespace engine {
 class RigidBody;
+class Scene;
 class SphereCollider;
+class Template;
 }  // namespace engine
 
 class Qrn_DuelBall : public Qrn_Ball {
@@ -95,3 +98,8 @@ class Qrn_DuelBall : public Qrn_Ball {
   engine::Handle<engine::Node> pendingPane;
   engine::Handle<engine::Node> hitOption;
 };
+
+// A fresh ball of `family` in the thrower's hand at `mount`, made from the
+// thrower's ball template; nothing, with a log line naming `who`, when there is none.
+engine::Node* NewHeldBall(engine::Scene& scene, const std::shared_ptr<const engine::Template>& source,
+                          engine::Node* mount, int32_t family, const char* who);

@@ -17,8 +17,6 @@
 #include "match/qrn_problem.h"
 #include "modes/duel/duel_track_probe.h"
 #include "modes/duel/qrn_duel_ball.h"
-#include "modes/duel/qrn_mode_1_ball.h"
-#include "modes/duel/qrn_mode_3_ball.h"
 #include "modes/duel/qrn_player_hand.h"
 
 namespace {
@@ -148,16 +146,7 @@ void Qrn_DuelEnemy::OnUpdate_IsCanLaunch() {
 void Qrn_DuelEnemy::OnInit_Ball() {
   if (ballObj) return;
   curTime = 0;
-  if (!m_Ball_Prefab) {
-    engine::log::warn("duel opponent: no ball template; nothing to throw");
-    return;
-  }
-  engine::Node* ball = engine::instantiate(scene(), m_Ball_Prefab.get(), m_LaunchPos_Tra.get());
-  ball->setActive(true);
-  ball->setLocalPosition({0, 0, 0});
-  if (family == 3) ball->addComponent<Qrn_Mode_3_Ball>();
-  else ball->addComponent<Qrn_Mode_1_Ball>();
-  ballObj = ball;
+  if (engine::Node* ball = NewHeldBall(scene(), m_Ball_Prefab, m_LaunchPos_Tra.get(), family, "duel opponent")) ballObj = ball;
 }
 
 void Qrn_DuelEnemy::OnRandomLaunchBall() {

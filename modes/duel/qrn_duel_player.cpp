@@ -19,9 +19,7 @@
 #include "modes/duel/duel_track_probe.h"
 #include "modes/duel/qrn_duel_ball.h"
 #include "modes/duel/qrn_duel_mode.h"
-#include "modes/duel/qrn_mode_1_ball.h"
 #include "modes/duel/qrn_mode_1_player.h"
-#include "modes/duel/qrn_mode_3_ball.h"
 #include "modes/duel/qrn_mode_3_player.h"
 #include "modes/duel/qrn_player_hand.h"
 
@@ -244,16 +242,7 @@ void Qrn_DuelPlayer::OnLine_Clean() {
 void Qrn_DuelPlayer::OnInit_Ball() {
   if (ballObj) return;
   curTime = 0;
-  if (!m_Ball_Prefab) {
-    engine::log::warn("duel player: no ball template; nothing to throw");
-    return;
-  }
-  engine::Node* ball = engine::instantiate(scene(), m_Ball_Prefab.get(), m_LaunchPos_Tra.get());
-  ball->setActive(true);
-  ball->setLocalPosition({0, 0, 0});
-  if (family == 3) ball->addComponent<Qrn_Mode_3_Ball>();
-  else ball->addComponent<Qrn_Mode_1_Ball>();
-  ballObj = ball;
+  if (engine::Node* ball = NewHeldBall(scene(), m_Ball_Prefab, m_LaunchPos_Tra.get(), family, "duel player")) ballObj = ball;
 }
 
 void Qrn_DuelPlayer::OnLaunchBall() {
