@@ -25,6 +25,7 @@ HatConfig UI_Config::hatConfig;
 NameConfig UI_Config::nameConfig;
 HandConfig UI_Config::handConfig;
 std::vector<engine::Handle<TextNode>> UI_Config::textnodes;
+QuestionLanguage UI_Config::questionLanguage;
 
 namespace {
 
@@ -153,16 +154,19 @@ void UI_Config::GetTrapDataList(const std::vector<std::string>& types, int32_t n
     if (auto type = ContentText::ParseInt(piece)) wanted.push_back(*type);
     else engine::log::warn("question draw: \"%s\" is not a question type", piece.c_str());
   }
+  auto isWanted = [&](int32_t type) { return std::find(wanted.begin(), wanted.end(), type) != wanted.end(); };
   std::vector<const TrapData*> candidates;
   for (const TrapData& trap : trapConfig.traps)
-    if (std::find(wanted.begin(), wanted.end(), trap.type) != wanted.end()) candidates.push_back(&trap);
+    if (isWanted(trap.type) && !questionLanguage.Replaces(trap.type)) candidates.push_back(&trap);
+  for (const TrapData& trap : questionLanguage.wordQuestions)
+    if (isWanted(trap.type)) candidates.push_back(&trap);
   for (int32_t i = 0; i < num; ++i) {
     if (candidates.empty()) {
       engine::log::warn("question draw: only %d of %d questions available", i, num);
       return;
     }
     int32_t pick = GameRandom::Range(0, static_cast<int32_t>(candidates.size()));
-    dataList.push_back(*candidates[static_cast<size_t>(pick)]);
+    dataList.push_back(questionLanguage.Localized(*candidates[static_cast<size_t>(pick)]));
     candidates.erase(candidates.begin() + pick);
   }
 }
@@ -205,6 +209,22 @@ void UI_Config::LoadLang() {
   if (lang < 0 || lang > 6) engine::log::warn("stored language %d is not one of 0..6; using English", lang);
   std::string path = std::string("Language/") + LanguageName(lang);
   if (auto text = GameTools::readTxt(path)) LanguageText::Load(*text, langtxt);
+  LoadQuestionLanguage(lang);
+}
+
+void UI_Config::LoadQuestionLanguage(int32_t lang) {
+  questionLanguage = {};
+  std::string name = LanguageName(lang);
+  if (name == "English") return;
+  std::string path = "Language/Questions/" + name;
+  auto text = engine::Resources::shared().readText(path);
+  if (!text) {
+    engine::log::warn("language %s has no question file %s; its questions are English", name.c_str(), path.c_str());
+    return;
+  }
+  std::string error;
+  if (auto parsed = QuestionLanguage::Parse(*text, path, &error)) questionLanguage = std::move(*parsed);
+  else engine::log::error("the question file of %s is broken, so its questions are English: %s", name.c_str(), error.c_str());
 }
 
 std::string UI_Config::GetTxt(std::string_view key) const {

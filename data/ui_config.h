@@ -13,6 +13,7 @@
 
 #include "data/content_records.h"
 #include "data/language_text.h"
+#include "data/question_language.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 
@@ -49,6 +50,9 @@ class UI_Config : public engine::Component {
   static NameConfig nameConfig;
   static HandConfig handConfig;
   static std::vector<engine::Handle<TextNode>> textnodes;
+  // The chosen language's questions over the English bank; empty for English
+  // and for a language whose question file is missing or broken.
+  static QuestionLanguage questionLanguage;
 
   LanguageText::Table langtxt;
   std::unique_ptr<StageCache> stageCache;
@@ -76,7 +80,8 @@ class UI_Config : public engine::Component {
   static const BallData* GetBallData(int32_t id);
   static const HatData* GetHatData(int32_t id);
   // `num` questions drawn without repeats from the types named in `types`
-  // (decimal strings); fewer when the candidates run out.
+  // (decimal strings), as the chosen language shows them; fewer when the
+  // candidates run out.
   static void GetTrapDataList(const std::vector<std::string>& types, int32_t num, std::vector<TrapData>& dataList);
   // Every stage plays from level list 4.
   static int32_t GetLevelMode(int32_t stage);
@@ -97,6 +102,8 @@ class UI_Config : public engine::Component {
 
   void SetLang(Lang lang);
   void LoadLang();
+  // Reads "Language/Questions/<name>" into `questionLanguage` (English has none).
+  static void LoadQuestionLanguage(int32_t lang);
   std::string GetTxt(std::string_view key) const;
   void GetText(engine::Text& text, std::string_view data) const;
 

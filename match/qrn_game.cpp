@@ -120,6 +120,19 @@ void Qrn_Game::OnGame_Fail() {
   if (Qrn_Mode* mode = GetMode()) mode->OnGame_Fail();
 }
 
+void Qrn_Game::OnLanguageChanged() {
+  if (gameState != GameState::Start || !isCurCreate) return;
+  // A mode builds its level once until play starts, so a fresh mode object
+  // is the way to draw the gates again.
+  if (engine::Node* old = modeObj.get()) {
+    if (Qrn_Mode* mode = old->getComponent<Qrn_Mode>()) mode->OnDestroyMode();
+    if (!old->isMarkedForDestruction()) scene().destroy(old);
+    modeObj.reset();
+  }
+  isCurCreate = false;
+  OnCreateMode();
+}
+
 void Qrn_Game::OnGame_Restart() {
   isCurCreate = true;
   isWinRelayed = false;

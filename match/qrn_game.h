@@ -48,6 +48,9 @@ class Qrn_Game : public engine::Component {
   void OnGame_Next() {}
   // Rebuilds the current stage without resolving it again.
   void OnGame_Restart();
+  // After a language change: a stage built and not yet started is built again,
+  // so its gates ask in the new language; a match under way keeps its gates.
+  void OnLanguageChanged();
 
   // The reward display, served by whoever connects MatchHooks.
   void OnShowAward(engine::Node* _awardImgObj, engine::Node* _awardTextObj, const AwardData& _data);

@@ -5,6 +5,7 @@
 #include "data/user_data.h"
 #include "engine/core/log.h"
 #include "engine/ui/ui_image.h"
+#include "match/qrn_game.h"
 #include "ui/screen_buttons.h"
 #include "ui/ui_main.h"
 #include "ui/ui_manager.h"
@@ -66,6 +67,7 @@ void UI_Setting::OptionLang(int /*val*/) {
     return;
   }
   config->SetLang(static_cast<UI_Config::Lang>(lang));
+  if (Qrn_Game* game = Qrn_Game::instance) game->OnLanguageChanged();
   RefreshLabels();
 }
 

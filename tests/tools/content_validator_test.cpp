@@ -56,6 +56,15 @@ class ContentValidatorTest : public ::testing::Test {
     templates["Prefabs/B/B1"] = {{"name", "B1"}};
     for (const char* lang : {"Chinese", "English", "TraditionalChinese", "Spain", "Portugal", "Russian", "Japanese"})
       languages[lang] = "txt_start=Start\ntxt_unit_day=d\n";
+    files["Language/Questions/Spain"] = {
+        {"questions",
+         {{"1001", {{"problem", "2 + 2 = ?"}}},
+          {"1002", {{"problem", "3 + 3 = ?"}}},
+          {"1003", {{"problem", "¿Cuáles son pares?"}}},
+          {"10001", {{"problem", "¿Qué color es?"}, {"options", "Rojo/Azul/Verde/Rosa"}, {"answers", "Azul"}}}}},
+        {"wordQuestions",
+         {{{"id", 95001}, {"type", 5}, {"problem", "¿Plural de «luz»?"}, {"options", "luces/luzes"}, {"answers", "luces"},
+           {"length", 12}, {"sprite", ""}, {"prefabType", 4}, {"prefab", ""}}}}};
   }
   void TearDown() override { fs::remove_all(root); }
 
@@ -128,6 +137,29 @@ TEST_F(ContentValidatorTest, EachBreakageIsNamedByFileRecordAndField) {
        "Language/Russian: txt_unit_day: the key of English is missing"},
       {"language key extra", [](auto& t) { t.languages["Japanese"] += "txt_extra=x\n"; },
        "Language/Japanese: txt_extra: a key that English does not have"},
+      {"a slash inside a translated option",
+       [](auto& t) { t.files["Language/Questions/Spain"]["questions"]["10001"]["options"] = "Rojo/Azul/Verde/Rosa/claro"; },
+       "Language/Questions/Spain: questions \"10001\": options: 5 options where English has 4 (is there a \"/\" inside an option?)"},
+      {"a translated answer that is no option",
+       [](auto& t) { t.files["Language/Questions/Spain"]["questions"]["10001"]["answers"] = "Azúl"; },
+       "Language/Questions/Spain: questions \"10001\": options: answer \"Azúl\" is not spelled exactly like any option"},
+      {"a repeated translated option",
+       [](auto& t) { t.files["Language/Questions/Spain"]["questions"]["10001"]["options"] = "Rojo/Azul/Rojo/Rosa"; },
+       "Language/Questions/Spain: questions \"10001\": options: option \"Rojo\" is listed twice"},
+      {"word options left in English",
+       [](auto& t) { t.files["Language/Questions/Spain"]["questions"]["10001"].erase("options"); },
+       "Language/Questions/Spain: questions \"10001\": options: the English options \"Red/Blue/Green/Pink\" are words"},
+      {"a translation of no English record",
+       [](auto& t) { t.files["Language/Questions/Spain"]["questions"]["4711"] = {{"problem", "¿Qué?"}}; },
+       "Language/Questions/Spain: questions \"4711\": no English question has this id"},
+      {"a word question whose answer is no option",
+       [](auto& t) { t.files["Language/Questions/Spain"]["wordQuestions"][0]["answers"] = "luz"; },
+       "Language/Questions/Spain: wordQuestions[0] (id 95001): answers: answer \"luz\" is not spelled exactly like any option"},
+      {"a word question with another language's id",
+       [](auto& t) { t.files["Language/Questions/Spain"]["wordQuestions"][0]["id"] = 93001; },
+       "Language/Questions/Spain: wordQuestions[0] (id 93001): id: word question ids of Spain are 95001 to 95999"},
+      {"a question file out of shape", [](auto& t) { t.files["Language/Questions/Spain"] = json::array(); },
+       "Language/Questions/Spain: the file must be a JSON object"},
   };
   for (const Case& c : cases) {
     ContentValidatorTest& t = *this;
@@ -142,16 +174,44 @@ TEST_F(ContentValidatorTest, EachBreakageIsNamedByFileRecordAndField) {
   }
 }
 
+TEST_F(ContentValidatorTest, WhatFallsBackToEnglishIsAWarningThatShips) {
+  files["Language/Questions/Spain"]["questions"].erase("1003");
+  validate();  // writes the files
+  engine::LogCapture quiet;
+  ContentReport report = CheckContent(root);
+  EXPECT_FALSE(report.failed());
+  std::vector<std::string> warnings;
+  for (const ContentProblem& p : report.problems)
+    if (p.warning) warnings.push_back(p.text());
+  for (const char* expected :
+       {"warning: Language/Questions/Spain: questions: 1 questions have no translation and show in English: 1003",
+        "warning: Language/Questions/Spain: wordQuestions: 1 word questions; 40 keep them from repeating",
+        "warning: Language/Questions/Japanese: the file is missing: players of this language see every question in English"})
+    EXPECT_NE(std::find(warnings.begin(), warnings.end(), expected), warnings.end()) << expected << " among:\n"
+                                                                                      << ::testing::PrintToString(warnings);
+  ASSERT_EQ(report.languages.size(), 6u);
+  for (const QuestionFileFigures& f : report.languages)
+    if (f.language == "Spain") {
+      EXPECT_TRUE(f.present);
+      EXPECT_EQ(f.translated, 3);
+      EXPECT_EQ(f.untranslated, 1);
+      EXPECT_EQ(f.wordQuestions, 1);
+    }
+}
+
 TEST_F(ContentValidatorTest, GlyphsAreCheckedWhenAFontCheckIsGiven) {
   languages["Japanese"] = "txt_start=スタート\ntxt_unit_day=日\n";
   for (const auto& [path, value] : files) write(root / (path + ".json"), value.dump());
   validate();  // writes the files
   ContentValidatorOptions options;
   options.missingGlyphs = [](const std::string& text) { return text.find("日") != std::string::npos ? std::string("日") : std::string(); };
+  files["Language/Questions/Spain"]["questions"]["1003"]["problem"] = "¿日?";
+  validate();
   engine::LogCapture quiet;
   auto problems = ValidateContent(root, options);
-  ASSERT_EQ(problems.size(), 1u);
-  EXPECT_EQ(problems[0].text(), "Language/Japanese: line 2: txt_unit_day: no font of the game has the characters \"日\"");
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_EQ(problems[0].text(), "Language/Questions/Spain: questions \"1003\": problem: no font of the game has the characters \"日\"");
+  EXPECT_EQ(problems[1].text(), "Language/Japanese: line 2: txt_unit_day: no font of the game has the characters \"日\"");
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "engine/assets/resources.h"
 #include "engine/text/font_atlas.h"
 #include "engine/text/utf8.h"
+#include "tools/content_validator/answer_tells.h"
+#include "tools/content_validator/question_files.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ class Checker {
   Checker(const std::filesystem::path& root, const ContentValidatorOptions& options)
       : resources_(root), options_(options) {}
 
-  std::vector<ContentProblem> run() {
+  ContentReport run() {
     std::map<int, LevelConfig> lists;
     for (int n = 1; n <= StaticData::modeSum; ++n) {
       if (auto list = read<LevelConfig>(StaticData::LevelUrl + std::to_string(n), "levels")) lists[n] = *list;
@@ -40,7 +42,14 @@ class Checker {
     auto names = read<NameConfig>(StaticData::NameUrl, "names");
     auto hands = read<HandConfig>(StaticData::HandUrl, "hands");
 
-    if (traps) checkQuestions(*traps, lists);
+    if (traps) {
+      checkQuestions(*traps, lists);
+      AnswerTells tells = MeasureAnswerTells(traps->traps);
+      report_.englishTells = DescribeAnswerTells(tells);
+      for (const std::string& fault : AnswerTellFaults(tells))
+        problems_.push_back({StaticData::TrapUrl, "", "", "answers are given away: " + fault, true});
+      report_.languages = CheckQuestionFiles(resources_, *traps, lists, slotsByType(lists), options_, problems_);
+    }
     for (const auto& [n, list] : lists) checkLevels(n, list, traps ? &*traps : nullptr);
     if (enemies) checkNamed(StaticData::EnemyUrl, "enemies", enemies->enemies);
     if (names) checkNamed(StaticData::NameUrl, "names", names->names);
@@ -48,7 +57,8 @@ class Checker {
     if (balls) checkItems(StaticData::BallUrl, "balls", balls->balls, 0);
     if (hats) checkItems(StaticData::HatUrl, "hats", hats->hats, 1);
     checkLanguages();
-    return std::move(problems_);
+    report_.problems = std::move(problems_);
+    return std::move(report_);
   }
 
  private:
@@ -353,13 +363,14 @@ class Checker {
   engine::Resources resources_;
   const ContentValidatorOptions& options_;
   std::vector<ContentProblem> problems_;
+  ContentReport report_;
   std::map<std::string, std::vector<std::string>> labels_;
 };
 
 }  // namespace
 
 std::string ContentProblem::text() const {
-  std::string out = file;
+  std::string out = warning ? "warning: " + file : file;
   if (!record.empty()) out += ": " + record;
   if (!field.empty()) out += ": " + field;
   return out + ": " + message;
@@ -375,6 +386,17 @@ ContentValidatorOptions GameFontOptions() {
   return options;
 }
 
-std::vector<ContentProblem> ValidateContent(const std::filesystem::path& assetsRoot, const ContentValidatorOptions& options) {
+bool ContentReport::failed() const {
+  return std::any_of(problems.begin(), problems.end(), [](const ContentProblem& p) { return !p.warning; });
+}
+
+ContentReport CheckContent(const std::filesystem::path& assetsRoot, const ContentValidatorOptions& options) {
   return Checker(assetsRoot, options).run();
+}
+
+std::vector<ContentProblem> ValidateContent(const std::filesystem::path& assetsRoot, const ContentValidatorOptions& options) {
+  std::vector<ContentProblem> errors;
+  for (ContentProblem& p : CheckContent(assetsRoot, options).problems)
+    if (!p.warning) errors.push_back(std::move(p));
+  return errors;
 }

@@ -1,8 +1,9 @@
 // Checks the shipped content before it ships: every table parses and is
 // complete, ids are unique, answers are options, levels are numbered and can
 // draw enough questions, options fit the gates, pictures and item templates
-// exist, language files carry exactly the English keys, and every text has
-// glyphs in the game's fonts.
+// exist, language files carry exactly the English keys, the question files of
+// every language stand in for the English bank, no bank gives its answers
+// away by their rank or length, and every text has glyphs in the game's fonts.
 #pragma once
 #include <filesystem>
 #include <functional>
@@ -15,7 +16,27 @@ struct ContentProblem {
   std::string record;  // e.g. "traps[3] (id 1004)", or "" for the whole file
   std::string field;   // e.g. "answers", or ""
   std::string message;
+  // A warning ships (the game falls back, e.g. to the English question) but
+  // wants an author's look; everything else stops the content from shipping.
+  bool warning = false;
   std::string text() const;
+};
+
+// What the validator measured of one language's questions.
+struct QuestionFileFigures {
+  std::string language;
+  bool present = false;
+  int translated = 0;      // English records with an entry
+  int untranslated = 0;    // English records (type 5 aside) without one
+  int wordQuestions = 0;
+  std::string tells;       // DescribeAnswerTells of the language's bank
+};
+
+struct ContentReport {
+  std::vector<ContentProblem> problems;  // errors and warnings
+  std::string englishTells;  // DescribeAnswerTells of the English bank
+  std::vector<QuestionFileFigures> languages;
+  bool failed() const;
 };
 
 struct ContentValidatorOptions {
@@ -34,6 +55,9 @@ struct ContentValidatorOptions {
 // the fonts the game ships.
 ContentValidatorOptions GameFontOptions();
 
-// Every problem found in the content under `assetsRoot` (the assets folder).
+// Every problem found in the content under `assetsRoot` (the assets folder),
+// with the figures measured on the way.
+ContentReport CheckContent(const std::filesystem::path& assetsRoot, const ContentValidatorOptions& options = {});
+// The errors alone (no warnings).
 std::vector<ContentProblem> ValidateContent(const std::filesystem::path& assetsRoot,
                                             const ContentValidatorOptions& options = {});

@@ -1,5 +1,7 @@
-// content-validator [assets folder]: prints every problem of the content,
-// one per line with file, record and field, and exits 1 when there is one.
+// content-validator [--figures] [assets folder]: prints every problem of the
+// content, one per line with file, record and field (warnings marked), and
+// exits 1 when there is an error. --figures adds what it measured of each
+// language's questions (translated records, word questions, answer tells).
 #include <cstdio>
 #include <string>
 
@@ -7,18 +9,42 @@
 #include "tools/content_validator/content_validator.h"
 
 int main(int argc, char** argv) {
-  if (argc > 2 || (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h"))) {
-    std::printf("usage: content-validator [assets folder, default: the source tree's assets]\n");
-    return argc > 2 ? 2 : 0;
+  bool figures = false;
+  std::filesystem::path root = std::filesystem::path(AA_SOURCE_DIR) / "assets";
+  int paths = 0;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::printf("usage: content-validator [--figures] [assets folder, default: the source tree's assets]\n");
+      return 0;
+    }
+    if (arg == "--figures") figures = true;
+    else if (++paths == 1) root = arg;
+    else {
+      std::printf("usage: content-validator [--figures] [assets folder]\n");
+      return 2;
+    }
   }
-  std::filesystem::path root = argc == 2 ? std::filesystem::path(argv[1]) : std::filesystem::path(AA_SOURCE_DIR) / "assets";
   engine::log::setMinLevel(engine::LogLevel::Error);  // the problems below say it all
-  auto problems = ValidateContent(root, GameFontOptions());
-  for (const ContentProblem& p : problems) std::printf("%s\n", p.text().c_str());
-  if (problems.empty()) {
-    std::printf("content OK: %s\n", root.string().c_str());
+  ContentReport report = CheckContent(root, GameFontOptions());
+  for (const ContentProblem& p : report.problems) std::printf("%s\n", p.text().c_str());
+  if (figures) {
+    std::printf("English: %s\n", report.englishTells.c_str());
+    for (const QuestionFileFigures& f : report.languages) {
+      if (!f.present) {
+        std::printf("%s: no question file\n", f.language.c_str());
+        continue;
+      }
+      std::printf("%s: %d translated, %d in English, %d word questions; %s\n", f.language.c_str(), f.translated,
+                  f.untranslated, f.wordQuestions, f.tells.c_str());
+    }
+  }
+  size_t warnings = 0;
+  for (const ContentProblem& p : report.problems) warnings += p.warning;
+  if (!report.failed()) {
+    std::printf("content OK: %s (%zu warning(s))\n", root.string().c_str(), warnings);
     return 0;
   }
-  std::printf("%zu problem(s) in %s\n", problems.size(), root.string().c_str());
+  std::printf("%zu problem(s), %zu of them warnings, in %s\n", report.problems.size(), warnings, root.string().c_str());
   return 1;
 }
