@@ -76,9 +76,9 @@ def gloss(c, cx, cy, rx, ry, alpha=0.35, angle=-30.0):
 COLOURS = [
     ("Red", "#E53935", ["Blue", "Green", "Yellow"]),
     ("Blue", "#1E63D6", ["Red", "Green", "Orange"]),
-    ("Green", "#2EAA3F", ["Blue", "Red", "Pink"]),
+    ("Green", "#2EAA3F", ["Blue", "Red", "Yellow"]),
     ("Yellow", "#FFD21F", ["Green", "Purple", "Blue"]),
-    ("Orange", "#FF8A00", ["Pink", "Blue", "Green"]),
+    ("Orange", "#FF8A00", ["Purple", "Blue", "Green"]),
     ("Purple", "#8E3FC0", ["Green", "Yellow", "Orange"]),
     ("Pink", "#FF7EB6", ["Green", "Blue", "Brown"]),
     ("Brown", "#8B5A2B", ["Pink", "Blue", "Yellow"]),
@@ -246,13 +246,13 @@ FLAGS = [
     ("Netherlands", 2 / 3, _tri(["#AE1C28", "#FFFFFF", "#21468B"], False), ["France", "Russia", "Poland"]),
     ("Poland", 5 / 8, _tri(["#FFFFFF", "#DC143C"], False), ["Japan", "Austria", "Germany"]),
     ("Ukraine", 2 / 3, _tri(["#0057B7", "#FFD700"], False), ["Sweden", "Germany", "Poland"]),
-    ("Finland", 11 / 18, _cross(18, 11, "#FFFFFF", [("#002F6C", 5, 8, 4, 7)]), ["Sweden", "Norway", "Greece"]),
+    ("Finland", 11 / 18, _cross(18, 11, "#FFFFFF", [("#002F6C", 5, 8, 4, 7)]), ["Sweden", "Norway", "Iceland"]),
     ("Denmark", 28 / 37, _cross(37, 28, "#C8102E", [("#FFFFFF", 12, 16, 12, 16)]), ["Switzerland", "Norway", "Sweden"]),
     ("Norway", 16 / 22, _cross(22, 16, "#BA0C2F", [("#FFFFFF", 6, 10, 6, 10), ("#00205B", 7, 9, 7, 9)]),
      ["Denmark", "Iceland", "Sweden"]),
     ("Austria", 2 / 3, _tri(["#C8102E", "#FFFFFF", "#C8102E"], False), ["Poland", "Canada", "Denmark"]),
     ("Greece", 2 / 3, flag_greece, ["Finland", "Sweden", "Norway"]),
-    ("Vietnam", 2 / 3, flag_vietnam, ["China", "Japan", "Turkey"]),
+    ("Vietnam", 2 / 3, flag_vietnam, ["China", "Japan", "Morocco"]),
     ("Bangladesh", 6 / 10, flag_bangladesh, ["Japan", "Nigeria", "Brazil"]),
     ("Russia", 2 / 3, _tri(["#FFFFFF", "#0039A6", "#D52B1E"], False), ["France", "Netherlands", "Germany"]),
 ]
@@ -717,10 +717,24 @@ SUMS = [("apples", 2, 3), ("stars", 3, 3), ("hearts", 4, 2), ("flowers", 4, 4)]
 # ---------------------------------------------------------------- question list
 
 
-def number_options(n, rng, low=1):
-    pool = [v for v in (n - 2, n - 1, n + 1, n + 2) if v >= low]
-    rng.shuffle(pool)
-    return [str(v) for v in pool[:3]]
+def number_options(n, rng, deck, low=1, high=99):
+    """Three near misses around the count `n`, within `low` to `high`. The answer's
+    rank among the four options is dealt from shuffled rounds of every rank
+    (`deck` is shared by all counting questions), so the right count is as
+    often the smallest or the largest as a middle one."""
+    below = [v for v in (n - 1, n - 2, n - 3) if v >= low]
+    above = [v for v in (n + 1, n + 2, n + 3) if v <= high]
+    skipped = []
+    while True:
+        if not deck:
+            deck.extend(range(4))
+            rng.shuffle(deck)
+        rank = deck.pop()
+        if rank <= len(below) and 3 - rank <= len(above):
+            break
+        skipped.append(rank)  # too few smaller or larger counts: a later question takes it
+    deck.extend(skipped)
+    return [str(v) for v in below[:rank] + above[:3 - rank]]
 
 
 def build_questions():
@@ -741,14 +755,15 @@ def build_questions():
         qs.append(("q_weather_%02d" % (i + 1), LOOK, "What is the weather like?", name, wrong,
                    lambda c, name=name: draw_weather(c, name), True))
     rng = random.Random(2024)
+    ranks = []
     for i, (kind, n) in enumerate(COUNTS):
-        qs.append(("q_count_%02d" % (i + 1), READ, "How many %s?" % kind, str(n), number_options(n, rng),
+        qs.append(("q_count_%02d" % (i + 1), READ, "How many %s?" % kind, str(n), number_options(n, rng, ranks),
                    lambda c, kind=kind, n=n, i=i: draw_count(c, kind, n, 300 + i), True))
     for i, (h, m) in enumerate(CLOCKS):
         qs.append(("q_clock_%02d" % (i + 1), READ, "What time is it?", time_text(h, m), clock_options(h, m)[:3],
                    lambda c, h=h, m=m: draw_clock(c, h, m), True))
     for i, (a, b) in enumerate(DICE):
-        qs.append(("q_dice_%02d" % (i + 1), READ, "How many dots in all?", str(a + b), number_options(a + b, rng, 2),
+        qs.append(("q_dice_%02d" % (i + 1), READ, "How many dots in all?", str(a + b), number_options(a + b, rng, ranks, 2, 12),
                    lambda c, a=a, b=b: draw_dice(c, a, b), False))
     for i, (k, n, wrong) in enumerate(FRACTIONS):
         qs.append(("q_fraction_%02d" % (i + 1), READ, "What part is shaded?", fraction_text(k, n),
@@ -758,7 +773,7 @@ def build_questions():
         qs.append(("q_compare_%02d" % (i + 1), READ, "Which sign fits?", sign, [s for s in "<>=" if s != sign],
                    lambda c, a=a, b=b: draw_compare(c, a, b), False))
     for i, (kind, a, b) in enumerate(SUMS):
-        qs.append(("q_sum_%02d" % (i + 1), READ, "How many %s in all?" % kind, str(a + b), number_options(a + b, rng, 2),
+        qs.append(("q_sum_%02d" % (i + 1), READ, "How many %s in all?" % kind, str(a + b), number_options(a + b, rng, ranks, 2),
                    lambda c, kind=kind, a=a, b=b, i=i: draw_sum(c, kind, a, b, 500 + i), False))
     return qs
 

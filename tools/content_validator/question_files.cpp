@@ -1,6 +1,7 @@
 #include "tools/content_validator/question_files.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 #include "data/content_text.h"
@@ -18,10 +19,12 @@ const LanguageFile kLanguageFiles[] = {{"Chinese", 91001}, {"TraditionalChinese"
                                        {"Russian", 94001}, {"Spain", 95001}, {"Portugal", 96001}};
 constexpr int kWordQuestionsWanted = 40;
 
-bool AllNumbers(const std::string& options) {
-  for (const std::string& o : ContentText::Split(options))
-    if (!ContentText::ParseDouble(o)) return false;
-  return true;
+// Options without a letter (numbers, clock times, "<", "=") read the same in
+// every language, so a translation may leave them out.
+bool HasWords(const std::string& options) {
+  for (unsigned char c : options)
+    if (std::isalpha(c) || c >= 0x80) return true;
+  return false;
 }
 
 class LanguageChecker {
@@ -59,7 +62,7 @@ class LanguageChecker {
       if (text.problem.empty()) problem(at, "problem", "the question text is missing");
       std::string mismatch = QuestionOptionsMismatch(q, text);
       if (!mismatch.empty()) problem(at, "options", mismatch);
-      if (text.options.empty() && !AllNumbers(q.options))
+      if (text.options.empty() && HasWords(q.options))
         problem(at, "options", "the English options \"" + q.options + "\" are words: translate them, with \"answers\"");
       for (const std::string& o : ContentText::Split(text.options))
         if (!o.empty() && (o.front() == ' ' || o.back() == ' ')) problem(at, "options", "option \"" + o + "\" has blanks around it");

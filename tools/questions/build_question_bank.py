@@ -5,7 +5,10 @@ tools/assetgen/picture_questions.py (types 100 and 101).
 
 Arithmetic (type 1) is generated from a fixed seed, easy to hard; the other
 types are written by hand in bank_*.py. The correct answer's slot is spread
-over the options in turn, so no slot is the answer more often than the others.
+over the options in turn, so no slot is the answer more often than the others,
+and the arithmetic distractors are drawn so that the answer is in turn the
+smallest, a middle and the largest value: players must not learn that the
+right number is the middle one.
 
 Usage: build_question_bank.py   (run again after editing a bank or the pictures)
 """
@@ -63,8 +66,37 @@ def arithmetic(count=70):
     return out
 
 
+def balance_ranks(questions, seed=20261225):
+    """The same questions with new distractors, as many as before, drawn so
+    that the answer's rank among the options is dealt from shuffled rounds of
+    every rank. Distractors are near misses: off by 1, 2, 3 or by 10."""
+    rng = random.Random(seed)
+    decks = {}
+    out = []
+    for text, answer, wrong in questions:
+        a, n = int(answer), len(wrong) + 1
+        below = [a - d for d in (1, 2, 3, 10) if a - d >= 0]
+        above = [a + d for d in (1, 2, 3, 10)]
+        deck = decks.setdefault(n, [])
+        ranks = []  # the ranks this answer can take, in the deck's order
+        while True:
+            if not deck:
+                deck.extend(range(n))
+                rng.shuffle(deck)
+            rank = deck.pop()
+            if rank <= len(below):
+                break
+            ranks.append(rank)  # not enough smaller values: the next round takes it back
+        deck.extend(ranks)
+        # Prefer the nearest misses, as a hurried player would make them.
+        lows = sorted(rng.sample(below[:3] if rank <= len(below[:3]) else below, rank))
+        highs = sorted(rng.sample(above[:3], n - 1 - rank))
+        out.append((text, answer, [str(v) for v in lows + highs]))
+    return out
+
+
 def records():
-    banks = [(1, arithmetic()), (2, GENERAL), (3, SCIENCE), (4, GEOGRAPHY), (5, LANGUAGE), (6, HISTORY),
+    banks = [(1, balance_ranks(arithmetic())), (2, GENERAL), (3, SCIENCE), (4, GEOGRAPHY), (5, LANGUAGE), (6, HISTORY),
              (7, SPORT), (8, NATURE)]
     rng = random.Random(7)
     traps = []
