@@ -158,6 +158,12 @@ TEST_F(ContentValidatorTest, EachBreakageIsNamedByFileRecordAndField) {
       {"a word question with another language's id",
        [](auto& t) { t.files["Language/Questions/Spain"]["wordQuestions"][0]["id"] = 93001; },
        "Language/Questions/Spain: wordQuestions[0] (id 93001): id: word question ids of Spain are 95001 to 95999"},
+      {"the longest option gives the answer away",
+       [](auto& t) {
+         for (int i = 0; i < 20; ++i)
+           t.files["Config/TrapConfig"]["traps"].push_back(question(2001 + i, 1, "Which is warm " + std::to_string(i) + "?", "Lukewarm/Cold", "Lukewarm"));
+       },
+       "Config/TrapConfig: answers are given away: the single longest option is right in 20 of 21 text questions (95 %, at most 40 %)"},
       {"a question file out of shape", [](auto& t) { t.files["Language/Questions/Spain"] = json::array(); },
        "Language/Questions/Spain: the file must be a JSON object"},
   };

@@ -47,7 +47,7 @@ class Checker {
       AnswerTells tells = MeasureAnswerTells(traps->traps);
       report_.englishTells = DescribeAnswerTells(tells);
       for (const std::string& fault : AnswerTellFaults(tells))
-        problems_.push_back({StaticData::TrapUrl, "", "", "answers are given away: " + fault, true});
+        problems_.push_back({StaticData::TrapUrl, "", "", "answers are given away: " + fault});
       report_.languages = CheckQuestionFiles(resources_, *traps, lists, slotsByType(lists), options_, problems_);
     }
     for (const auto& [n, list] : lists) checkLevels(n, list, traps ? &*traps : nullptr);

@@ -149,7 +149,7 @@ class LanguageChecker {
   void tells(const QuestionLanguage& lang, QuestionFileFigures& figures) {
     AnswerTells measured = MeasureAnswerTells(LanguageBank(english_, lang));
     figures.tells = DescribeAnswerTells(measured);
-    for (const std::string& fault : AnswerTellFaults(measured)) problem("", "", "answers are given away: " + fault, true);
+    for (const std::string& fault : AnswerTellFaults(measured)) problem("", "", "answers are given away: " + fault);
   }
 
   const std::string file_;
