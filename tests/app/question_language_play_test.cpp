@@ -1,10 +1,13 @@
 // Questions in the player's language through the real game scene: choosing a
-// language in the settings asks the next gate in that language.
+// language in the settings asks the next gate in that language, and the duel
+// and runner stages of every language ask that language's questions.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +24,8 @@
 #include "match/qrn_game.h"
 #include "match/qrn_problem.h"
 #include "modes/duel/qrn_duel_mode.h"
+#include "modes/runner/qrn_mode_2.h"
+#include "modes/runner/qrn_mode_2_problem.h"
 #include "ui/ui_main.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_setting.h"
@@ -125,7 +130,9 @@ TEST_F(QuestionLanguagePlayTest, ChoosingALanguageInTheSettingsAsksTheNextGateIn
   EXPECT_EQ(gate->problem.rfind("ES ", 0), 0u) << gate->problem;
   ASSERT_FALSE(gate->options.empty());
   for (const std::string& o : gate->options) {
-    if (!ContentText::ParseDouble(o)) EXPECT_EQ(o.rfind("ES ", 0), 0u) << o;
+    if (!ContentText::ParseDouble(o)) {
+      EXPECT_EQ(o.rfind("ES ", 0), 0u) << o;
+    }
   }
   for (const std::string& a : gate->answers) EXPECT_NE(std::find(gate->options.begin(), gate->options.end(), a), gate->options.end());
 
@@ -144,6 +151,97 @@ TEST_F(QuestionLanguagePlayTest, ChoosingALanguageInTheSettingsAsksTheNextGateIn
   for (int i = 0; i < 120; ++i) scene->step(1 / 60.0f);
   ASSERT_NE(FirstGate(), nullptr);
   EXPECT_EQ(FirstGate()->problem, asked);
+}
+
+// The shipped assets: each language's stages as a player of that language sees them.
+class ShippedLanguagesPlayTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    scene.reset();
+    MatchHooks::Reset();
+    UserData::Bind(nullptr);
+  }
+  // The game booted in `lang` with `stage` built behind the main screen.
+  void BootAt(int32_t lang, int32_t stage) {
+    scene.reset();
+    MatchHooks::Reset();
+    store = std::make_unique<engine::SettingsStore>();
+    engine::Resources::setSharedRoot(fs::path(AA_SOURCE_DIR) / "assets");
+    app::registerAllComponents();
+    UserData::Bind(store.get());
+    UserData::SetFirstLoginGame(1);
+    UserData::SetIsNewPlayer(1);
+    UserData::SetLang(lang);
+    UserData::SetGameStage(stage);
+    UserData::SetRecentLevel(UI_Config::GetLevelMode(stage), stage);
+    scene = std::make_unique<engine::Scene>(7);
+    app::WorldServices services;
+    services.unattended = true;
+    app::installSystems(*scene, nullptr, services);
+    std::string error;
+    ASSERT_NE(app::loadGameScene(*scene, &error), nullptr) << error;
+    for (int i = 0; i < 240 && !(Qrn_Game::instance && Qrn_Game::instance->GetMode()); ++i) scene->step(1 / 60.0f);
+    ASSERT_TRUE(Qrn_Game::instance && Qrn_Game::instance->GetMode()) << "stage " << stage;
+  }
+  // What every gate of the built stage asks: its question and options.
+  static std::vector<std::pair<std::string, std::vector<std::string>>> Gates() {
+    std::vector<std::pair<std::string, std::vector<std::string>>> out;
+    Qrn_Mode* mode = Qrn_Game::instance->GetMode();
+    if (auto* duel = dynamic_cast<Qrn_DuelMode*>(mode)) {
+      for (const auto& gate : duel->PlayerProblems()) {
+        if (auto* p = gate && gate->child(0) ? gate->child(0)->getComponent<Qrn_Problem>() : nullptr)
+          out.push_back({p->problem, p->options});
+      }
+    } else if (auto* runner = dynamic_cast<Qrn_Mode_2*>(mode)) {
+      for (const auto& gate : runner->Problems()) {
+        if (auto* p = gate && gate->child(0) ? gate->child(0)->getComponent<Qrn_Mode_2_Problem>() : nullptr)
+          out.push_back({p->problem, p->options});
+      }
+    }
+    return out;
+  }
+
+  std::unique_ptr<engine::SettingsStore> store;
+  std::unique_ptr<engine::Scene> scene;
+};
+
+TEST_F(ShippedLanguagesPlayTest, EveryLanguageAsksItsOwnQuestionsInDuelAndRunnerStages) {
+  // Stage 1: a duel of colour, shape, flag and fruit pictures; stage 3: a duel
+  // of nature questions; stage 7: a runner of general knowledge; stage 19: a
+  // duel of word questions.
+  const int32_t stages[] = {1, 3, 7, 19};
+  for (int32_t lang = 0; lang <= 6; ++lang) {
+    const std::string name = UI_Config::LanguageName(lang);
+    for (int32_t stage : stages) {
+      BootAt(lang, stage);
+      if (HasFatalFailure()) return;
+      const TrapConfig& english = UI_Config::trapConfig;
+      const QuestionLanguage& language = UI_Config::questionLanguage;
+      EXPECT_EQ(language.empty(), name == "English") << name;
+      std::map<std::string, std::set<std::string>> shown;  // question → its options, as the language has them
+      std::set<std::string> englishProblems;
+      for (const TrapData& q : english.traps) {
+        englishProblems.insert(q.problem);
+        if (language.Replaces(q.type)) continue;
+        TrapData local = language.Localized(q);
+        shown[local.problem].insert(local.options);
+      }
+      for (const TrapData& q : language.wordQuestions) shown[q.problem].insert(q.options);
+
+      auto gates = Gates();
+      EXPECT_FALSE(gates.empty()) << name << " stage " << stage;
+      for (const auto& [problem, options] : gates) {
+        auto found = shown.find(problem);
+        ASSERT_NE(found, shown.end()) << name << " stage " << stage << ": \"" << problem << "\" is no question of the language";
+        std::string joined;
+        for (const std::string& o : options) joined += (joined.empty() ? "" : "/") + o;
+        EXPECT_EQ(found->second.count(joined), 1u) << name << " stage " << stage << ": " << problem << " with " << joined;
+        if (name != "English") {
+          EXPECT_EQ(englishProblems.count(problem), 0u) << name << " stage " << stage << " asks in English: " << problem;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
