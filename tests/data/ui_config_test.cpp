@@ -19,6 +19,7 @@
 #include "engine/store/settings_store.h"
 #include "engine/ui/text.h"
 #include "match/stage_cache.h"
+#include "tests/engine/store/temp_folder.h"
 
 namespace {
 
@@ -246,9 +247,10 @@ namespace {
 
 TEST_F(UI_ConfigTest, ABrokenContentFileStopsTheBootWithFileRecordAndField) {
   namespace fs = std::filesystem;
-  fs::path root = fs::temp_directory_path() / "aa_broken_content";
-  fs::remove_all(root);
-  fs::create_directories(root);
+  // A folder of its own: several checkouts run this suite at once.
+  engine::test::TempFolder folder;
+  ASSERT_FALSE(folder.path().empty());
+  const fs::path& root = folder.path();
   fs::copy(fs::path(AA_SOURCE_DIR) / "assets" / "Config", root / "Config", fs::copy_options::recursive);
   fs::copy(fs::path(AA_SOURCE_DIR) / "assets" / "Language", root / "Language", fs::copy_options::recursive);
   {
@@ -265,7 +267,6 @@ TEST_F(UI_ConfigTest, ABrokenContentFileStopsTheBootWithFileRecordAndField) {
   EXPECT_TRUE(log.contains("The game cannot start"));
   EXPECT_EQ(UserData::GetFirstLoginGame(), 0) << "nothing of the first start is written";
   engine::Resources::setSharedRoot(fs::path(AA_SOURCE_DIR) / "assets");
-  fs::remove_all(root);
 }
 
 }  // namespace
