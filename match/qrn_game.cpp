@@ -97,6 +97,10 @@ void Qrn_Game::OnStartGame() {
   isCurCreate = false;
 }
 
+void Qrn_Game::PlayEndSound(const char* path) {
+  if (UI_Config* config = UI_Config::instance) config->PlaySound(path, node(), 1.0f);
+}
+
 void Qrn_Game::OnGame_Win() {
   // A lost match stays lost, and a win reaches the mode once per match (the
   // final ball may report more than one way out).
@@ -107,6 +111,7 @@ void Qrn_Game::OnGame_Win() {
   gameState = GameState::Win;
   if (isWinRelayed) return;
   isWinRelayed = true;
+  PlayEndSound(kWinSound);
   if (Qrn_Mode* mode = GetMode()) mode->OnGame_Win();
 }
 
@@ -115,6 +120,7 @@ void Qrn_Game::OnGame_Fail() {
   // has finished, or a second arrival, changes nothing.
   if (gameState != GameState::Playing) return;
   gameState = GameState::Fail;
+  PlayEndSound(kFailSound);
   MatchHooks::LevelFail(UserData::GetGameStage());
   MatchHooks::ShowInterstitial(StaticData::AD_GameFailVar);
   if (Qrn_Mode* mode = GetMode()) mode->OnGame_Fail();

@@ -25,6 +25,9 @@ class StageCache;
 class Qrn_Game : public engine::Component {
  public:
   static Qrn_Game* instance;
+  // Heard once at the end of a match, as it is won or lost.
+  static constexpr const char* kWinSound = "Audio/win";
+  static constexpr const char* kFailSound = "Audio/fail";
 
   GameState gameState = GameState::Start;
   engine::Handle<engine::Node> m_Camera_Obj;  // carries the camera rig
@@ -87,6 +90,7 @@ class Qrn_Game : public engine::Component {
   static StageCache* Cache();
   // Instantiates "Prefabs/Mode/Mode_<modeid>" under the mode anchor at the origin.
   engine::Node* CreateModeObj(int32_t modeid);
+  void PlayEndSound(const char* path);
 
   bool isCurCreate = false;  // a build happened and play has not started since
   bool isWinRelayed = false;  // the mode heard this match's win already

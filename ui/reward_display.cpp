@@ -92,6 +92,9 @@ engine::Sequence IOnAddAwardAnim(engine::Handle<Qrn_Game> owner, AwardData data,
     engine::log::warn("coin flight: the reward amount \"%s\" is not a whole number; nothing credited", data.num.c_str());
     co_return;
   }
+  // The coins land on the counter now: one chime for the whole flight.
+  if (Qrn_Game* game = owner.get(); game && UI_Config::instance)
+    UI_Config::instance->PlaySound(kCoinSound, game->node(), 0.8f);
   Credit(*amount);
 }
 

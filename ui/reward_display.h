@@ -2,7 +2,7 @@
 // amount of a reward written into a text, and the coin flight that pays it.
 // 5 to 9 coin icons fly from where the reward was won to the top bar's gold
 // icon, and the gold is credited 0.7 s of game time after the call, while the
-// last coins are still in the air. The flight is a timed sequence of the
+// last coins are still in the air, with the coin sound. The flight is a timed sequence of the
 // match controller: if the controller goes, the gold is not credited.
 #pragma once
 #include "data/award_data.h"
@@ -15,6 +15,7 @@ class Node;
 namespace RewardDisplay {
 
 constexpr float kCreditDelay = 0.7f;
+inline constexpr const char* kCoinSound = "Audio/coin";
 
 // Serves MatchHooks' showAward and addAwardAnim (Qrn_Game.OnShowAward, OnAddAwardAnim).
 void Connect();

@@ -5,9 +5,13 @@
 #include "engine/ui/ui_components.h"
 #include "ui/add_item_anim.h"
 #include "ui/cube_die_anim.h"
+#include "ui/game_music.h"
+#include "ui/load_text_anim.h"
 #include "ui/rotate.h"
+#include "ui/scroll_page_tool.h"
 #include "ui/spark_burst.h"
 #include "ui/time_delete_anim.h"
+#include "ui/ui_animation.h"
 #include "ui/ui_cut_to.h"
 #include "ui/ui_fail.h"
 #include "ui/ui_loading.h"
@@ -55,6 +59,10 @@ void RegisterUiComponents_Game() {
     r.add<TimeDeleteAnim>("TimeDeleteAnim");
     r.add<Rotate>("Rotate");
     r.add<SparkBurst>("SparkBurst");
+    r.add<ScrollPageTool>("ScrollPageTool");
+    r.add<LoadText_Anim>("LoadText_Anim");
+    r.add<UIAnimation>("UIAnimation");
+    r.add<GameMusic>("GameMusic");
     return true;
   }();
   (void)done;

@@ -291,4 +291,49 @@ TEST_F(UiRootRender, TheShopTheGiftAndTheSettingsDraw) {
   renderer->readPixels().savePng(testing::TempDir() + "ui_root_settings_list.png");
 }
 
+// Screens come in with their template's animations: the fail screen's ribbon
+// mid-slide and its skip button mid-pulse a few frames after opening, then
+// at rest; the loading word with its typed dots (ui_root_fail_opening.png,
+// ui_root_fail_opened.png, ui_root_loading_dots.png).
+TEST_F(UiRootRender, ScreensAnimateInAsTheyOpen) {
+  engine::WindowOptions options;
+  options.offscreen = true;
+  options.width = 540;
+  options.height = 960;
+  auto window = engine::Window::open(options);
+  if (!window) GTEST_SKIP() << "no offscreen GL context here";
+  engine::Scene scene;
+  scene.addSystem<engine::WindowSystem>(*window);
+  scene.addSystem<engine::TweenSystem>();
+  scene.addSystem<engine::UiSystem>();
+  auto* renderer = scene.addSystem<engine::Renderer>(window.get());
+  if (!renderer->hasContext()) GTEST_SKIP() << "no GL context";
+  renderer->settings().present = false;
+  scene.createNode("Camera")->addComponent<engine::Camera>()->clearColor = {0.35f, 0.45f, 0.55f, 1};
+  ASSERT_TRUE(scene.createNode("Config")->addComponent<UI_Config>()->IsLoadedDone());
+  auto source = engine::loadTemplate("Prefabs/UI/UIRoot");
+  ASSERT_NE(source, nullptr);
+  engine::Node* root = engine::instantiate(scene, source.get());
+  auto run = [&](int frames) {
+    for (int i = 0; i < frames; ++i) scene.step(1.0f / 60);
+  };
+  run(40);
+  engine::Node* dots = root->find("UI_Loading/LoadingRow/Dots");
+  ASSERT_NE(dots, nullptr);
+  EXPECT_EQ(dots->getComponent<engine::Text>()->text, "..") << "one dot a third of a second";
+  renderer->readPixels().savePng(testing::TempDir() + "ui_root_loading_dots.png");
+  UIManager::CloseUIByID(UIID::UI_Loading);
+
+  UIManager::ShowFail();
+  engine::Node* ribbon = UIManager::GetUi(UIID::UI_Fail)->find("Ribbon");
+  ASSERT_NE(ribbon, nullptr);
+  auto* rect = ribbon->getComponent<engine::RectTransform>();
+  run(5);
+  float restY = rect->anchoredPosition().y;
+  renderer->readPixels().savePng(testing::TempDir() + "ui_root_fail_opening.png");
+  run(60);
+  EXPECT_GT(restY, rect->anchoredPosition().y + 50) << "the ribbon was still sliding down";
+  renderer->readPixels().savePng(testing::TempDir() + "ui_root_fail_opened.png");
+}
+
 }  // namespace
