@@ -1,6 +1,8 @@
 #include "ads/ads_account.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -65,6 +67,39 @@ bool AdsAccount::ApplyJson(std::string_view text, std::string_view source) {
     *m.target = it->get<std::string>();
   }
   return ok;
+}
+
+bool AdsAccount::LoadAtStart(const std::filesystem::path& file, const std::filesystem::path& dataFolder,
+                             std::string* error) {
+  auto fail = [error](std::string message) {
+    Reset();
+    if (error) *error = std::move(message);
+    return false;
+  };
+  std::filesystem::path path = file;
+  std::error_code ec;
+  if (path.empty()) {
+    path = dataFolder / kFileName;
+    if (dataFolder.empty() || !std::filesystem::exists(path, ec)) {
+      engine::log::info("advert account: no %s in the data folder; the development values are used", kFileName);
+      return true;
+    }
+  }
+  constexpr std::uintmax_t kMaxBytes = 64 * 1024;  // a few short members
+  std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return fail("the advert account file " + path.string() + " cannot be read (" + ec.message() + ")");
+  if (size > kMaxBytes)
+    return fail("the advert account file " + path.string() + " is " + std::to_string(size) +
+                " bytes; an account file is a few short members");
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in) return fail("the advert account file " + path.string() + " cannot be read");
+  if (!ApplyJson(text.str(), path.string()))
+    return fail("the advert account file " + path.string() + " is not usable (the log above names what was refused)");
+  engine::log::info("advert account settings read from %s (attribution key %s)", path.c_str(),
+                    engine::maskSecret(StatisticData::appKey).c_str());
+  return true;
 }
 
 void AdsAccount::Reset() {

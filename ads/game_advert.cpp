@@ -159,7 +159,10 @@ void GameAdvert::RequestInterstitial() {
   };
   interstitial->onOpening = [self, ad] {
     GameAdvert* advert = self.get();
-    if (advert && advert->interstitial.get() == ad) advert->PauseSound();
+    if (advert && advert->interstitial.get() == ad) {
+      advert->intersOpened = true;
+      advert->PauseSound();
+    }
   };
   interstitial->onClosed = [self, ad] {
     if (GameAdvert* advert = self.get()) advert->OnIntersClosed(ad);
@@ -194,6 +197,9 @@ void GameAdvert::OnIntersFailedToLoad(const engine::InterstitialAd* ad, const en
 
 void GameAdvert::OnIntersFailedToShow(const engine::InterstitialAd* ad) {
   if (interstitial.get() != ad) return;
+  // An advert that opened and then failed must not leave the game frozen.
+  if (intersOpened) ResumeSound();
+  intersOpened = false;
   if (StatisticData* stats = Stats()) stats->OnStatistic_Interstitial_FailShow("");
   ++intersLoodNum;
   RequestInterstitialLater();
@@ -202,6 +208,7 @@ void GameAdvert::OnIntersFailedToShow(const engine::InterstitialAd* ad) {
 void GameAdvert::OnIntersClosed(const engine::InterstitialAd* ad) {
   // A duplicated close of an advert already replaced changes nothing.
   if (interstitial.get() != ad) return;
+  intersOpened = false;
   ResumeSound();
   RequestInterstitial();
 }
@@ -333,10 +340,11 @@ bool GameAdvert::ReleaseSlot(const engine::RewardedAd* ad) {
   return true;
 }
 
-void GameAdvert::ShowRequestRewardBasedVideo(const std::string& name, std::function<void()> payout) {
+bool GameAdvert::ShowRequestRewardBasedVideo(const std::string& name, std::function<void()> payout,
+                                             std::function<void()> refused) {
   if (!IsRewardReady()) {
     rewardLoadTime = 0;
-    return;
+    return false;
   }
   isLookAD = true;
   if (StatisticData* stats = Stats()) stats->OnStatistic_RewardAd_Show(name);
@@ -348,9 +356,11 @@ void GameAdvert::ShowRequestRewardBasedVideo(const std::string& name, std::funct
   show->advert = reward_List[0];
   show->name = name;
   show->action = std::move(payout);
+  show->refused = std::move(refused);
   currentShow = show;
   BindShow(show);
   show->advert->show();
+  return true;
 }
 
 void GameAdvert::BindShow(const std::shared_ptr<RewardShow>& show) {
@@ -360,7 +370,10 @@ void GameAdvert::BindShow(const std::shared_ptr<RewardShow>& show) {
   show->advert->onOpening = [self, weak] {
     GameAdvert* advert = self.get();
     auto s = weak.lock();
-    if (advert && s && !s->closed && !s->over) advert->PauseSound();
+    if (advert && s && !s->closed && !s->over) {
+      s->opened = true;
+      advert->PauseSound();
+    }
   };
   show->advert->onEarnedReward = [self, weak](const engine::AdReward&) {
     GameAdvert* advert = self.get();
@@ -407,10 +420,13 @@ void GameAdvert::OnRewardClosed(const std::shared_ptr<RewardShow>& show) {
 void GameAdvert::OnRewardFailedToShow(const std::shared_ptr<RewardShow>& show) {
   if (show->closed || show->over) return;
   if (StatisticData* stats = Stats()) stats->OnStatistic_RewardAd_FailShow(show->name);
+  // An advert that opened and then failed must not leave the game frozen.
+  if (show->opened && !show->earned) ResumeSound();
   ReleaseSlot(show->advert.get());
   ++rewardLoodNum;
   ScheduleRewardLoad();
-  Retire(show);
+  if (show->earned) Retire(show);  // paid already or paying: the reward stands
+  else Refuse(show);
 }
 
 void GameAdvert::TryPayout(const std::shared_ptr<RewardShow>& show) {
@@ -426,9 +442,14 @@ void GameAdvert::Retire(const std::shared_ptr<RewardShow>& show) {
   if (currentShow == show) currentShow.reset();
 }
 
+void GameAdvert::Refuse(const std::shared_ptr<RewardShow>& show) {
+  Retire(show);
+  if (auto refused = std::move(show->refused)) refused();
+}
+
 engine::Sequence GameAdvert::IRetireLater(std::shared_ptr<RewardShow> show) {
   co_await engine::waitRealSeconds(kLateRewardSeconds);
-  if (!show->over) Retire(show);
+  if (!show->over) Refuse(show);
 }
 
 engine::Sequence GameAdvert::IPayout(std::string name, std::function<void()> payout) {

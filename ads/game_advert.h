@@ -48,6 +48,7 @@ class GameAdvert : public engine::Component {
   std::shared_ptr<engine::BannerView> bannerView;
   std::shared_ptr<engine::InterstitialAd> interstitial;
   int32_t bannerLoodNum = 0;  // consecutive banner load failures
+  bool intersOpened = false;  // the interstitial on screen reported its opening
   int32_t intersLoodNum = 0;
   float intersCoolTime = 0;
   bool isIntersCool = false;
@@ -68,9 +69,13 @@ class GameAdvert : public engine::Component {
   bool isLookAD = false;
 
   // Shows the rewarded advert of slot 0; `action` runs 0.5 s of game time after
-  // it has both reported the reward and closed. With none ready nothing shows
-  // and a load waiting for its back-off starts at the next physics tick.
-  void ShowRequestRewardBasedVideo(const std::string& name, std::function<void()> action);
+  // it has both reported the reward and closed. Exactly one of `action` and
+  // `refused` runs for a show that began: `refused` when the advert fails to
+  // show or closes without a reward (after the wait for a late one). With none
+  // ready nothing shows, neither runs, a load waiting for its back-off starts
+  // at the next physics tick, and the answer is false.
+  bool ShowRequestRewardBasedVideo(const std::string& name, std::function<void()> action,
+                                   std::function<void()> refused = {});
   // Adds `var` to the interstitial pressure and shows one when it is due.
   void IsShowInterstitial(float var);
   void ShowInterstitial();
@@ -91,6 +96,8 @@ class GameAdvert : public engine::Component {
     std::shared_ptr<engine::RewardedAd> advert;
     std::string name;
     std::function<void()> action;
+    std::function<void()> refused;
+    bool opened = false;  // the SDK reported the opening: game time and sound are paused
     bool earned = false;
     bool closed = false;
     bool paid = false;  // the payout has been started; later events change nothing
@@ -125,6 +132,8 @@ class GameAdvert : public engine::Component {
   void OnRewardFailedToShow(const std::shared_ptr<RewardShow>& show);
   void TryPayout(const std::shared_ptr<RewardShow>& show);
   void Retire(const std::shared_ptr<RewardShow>& show);
+  // Retires a show that will never pay and tells its caller so.
+  void Refuse(const std::shared_ptr<RewardShow>& show);
   engine::Sequence IPayout(std::string name, std::function<void()> payout);
   engine::Sequence IRetireLater(std::shared_ptr<RewardShow> show);
 

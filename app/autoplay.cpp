@@ -127,12 +127,13 @@ void Autoplay::startLevel() {
   levelStartWall_ = std::chrono::steady_clock::now();
   nextTapAt_ = levelStartGame_;
   if (!game->modeObj) {
-    // The stage's mode could not be built (its template is missing): report
-    // it and move on, so one broken stage does not stall the whole run.
-    engine::log::warn("autoplay: stage %d (mode %d) has no mode object; skipped", current_.stage, current_.mode);
-    phase_ = Phase::Playing;
-    endLevel("skipped");
-    if (cache) cache->OnGame_Win();
+    // The stage cannot be built (its level record or its mode's template is
+    // missing): the run stops there; passing over it would burn the stage.
+    engine::log::error("autoplay: stage %d (mode %d) cannot be built; the stored stage stays and the run stops",
+                       current_.stage, current_.mode);
+    current_.result = "unbuilt";
+    reports_.push_back(current_);
+    stopped_ = true;
     return;
   }
   game->OnStartGame();

@@ -50,7 +50,7 @@ struct AutoplayOptions {
 struct AutoplayReport {
   int stage = 0;
   int mode = 0;
-  std::string result;  // "win", "fail", "timeout", or "skipped" (the stage could not be built)
+  std::string result;  // "win", "fail", "timeout", or "unbuilt" (the stage could not be built; the run stops)
   int right = 0;       // player's throws that hit a right option
   int wrong = 0;       // player's throws that hit a wrong option
   float multiplier = 1;
@@ -67,7 +67,9 @@ class Autoplay {
 
   // Once per frame, after the scene's step.
   void update();
-  bool finished() const { return static_cast<int>(reports_.size()) >= options_.levels; }
+  bool finished() const { return stopped_ || static_cast<int>(reports_.size()) >= options_.levels; }
+  // True when the run stopped early on a stage that cannot be built.
+  bool stopped() const { return stopped_; }
   const std::vector<AutoplayReport>& reports() const { return reports_; }
 
   // "stage 3 mode 1 win right 4 wrong 1 x2.0 game 41.2 s wall 0.35 s"
@@ -103,6 +105,7 @@ class Autoplay {
   double levelStartGame_ = 0;
   std::chrono::steady_clock::time_point levelStartWall_;
   bool ended_ = false;        // an end screen was asked for this level
+  bool stopped_ = false;
   bool endedWin_ = false;
   std::vector<Tracked> thrown_;
   engine::Handle<engine::Node> lastHeldBall_;

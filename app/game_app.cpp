@@ -11,6 +11,7 @@
 #include "app/game_world.h"
 #include "app/play_flow.h"
 #include "app/window_runner.h"
+#include "ads/ads_account.h"
 #include "engine/assets/instantiate.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
@@ -84,6 +85,12 @@ int run(const Options& options) {
   engine::SettingsStore store;
   std::filesystem::path dataFolder = engine::DataFolder::resolve(options.dataDir);
   if (store.openFolder(dataFolder)) engine::log::info("progress kept in %s", store.file().c_str());
+  // The advert and house-ad account: read before any advert or request is made.
+  std::string accountError;
+  if (!AdsAccount::LoadAtStart(options.accountFile, dataFolder, &accountError)) {
+    std::fprintf(stderr, "answer-arena: %s\n", accountError.c_str());
+    return 2;
+  }
   UserData::Bind(&store);
   engine::DeviceServices device(&store);
   device.setAppInfo({game::kApplicationName, game::kApplicationId, game::versionString()});

@@ -21,6 +21,8 @@ std::string usage() {
          "  --frame-time S      seconds per headless frame (default 1/60; 1/240 to 1/10)\n"
          "  --seed S            seed every random stream with S (a replay by seed is the same)\n"
          "  --data-dir D        keep progress and logs in folder D (default: $XDG_DATA_HOME/answer-arena)\n"
+         "  --account F         read the advert and house-ad account settings from JSON file F\n"
+         "                      (default: account.json in the data folder; without one, development values)\n"
          "  --window WxH        window size in pixels (default 540x960)\n"
          "  --screenshot P      save the last frame as PNG file P (after --frames N, default 60)\n"
          "  --play              start the stored stage at once (as the main screen's start button does)\n"
@@ -64,6 +66,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     } else if (arg == "--data-dir") {
       if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
       o.dataDir = v;
+    } else if (arg == "--account") {
+      if (!value(v) || v.empty()) return fail("--account needs a JSON file");
+      o.accountFile = v;
     } else if (arg == "--window") {
       size_t x = value(v) ? v.find('x') : std::string::npos;
       int w = 0, h = 0;

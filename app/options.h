@@ -15,6 +15,7 @@ struct Options {
   uint64_t seed = 0;              // 0: seeded from the clock
   bool seedGiven = false;
   std::string dataDir;            // empty: the user's data folder
+  std::string accountFile;        // empty: account.json in the data folder, if there
   float frameTime = 1.0f / 60.0f;  // headless frame time in seconds
   int windowWidth = 540;
   int windowHeight = 960;

@@ -3,7 +3,6 @@
 #include <typeinfo>
 
 #include "data/user_data.h"
-#include "engine/assets/resources.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/ui/button.h"
@@ -90,21 +89,15 @@ bool PlayFlow::PressStart() {
     engine::log::error("play: the game scene has no match controller, main screen or configuration service");
     return false;
   }
-  // A stage of a mode this build has no template for is passed over, never
-  // stuck on. A template that is there but broken stops here instead: passing
-  // over every stage of a mode would throw the player's progress away.
-  for (int attempt = 0; attempt < 8 && !game->GetMode(); ++attempt) {
+  // A stage that cannot be built (its level record or its mode's template is
+  // missing or broken) stops the run here: passing over it would throw the
+  // player's stages away without playing them.
+  if (!game->GetMode()) {
     StageCache& cache = *UI_Config::instance->stageCache;
-    std::string path = "Prefabs/Mode/" + Qrn_Game::ModeName(cache.modeid);
-    if (engine::Resources::shared().locate(path, {".json"})) {
-      engine::log::error("play: stage %d cannot be built: %s is broken (see above); stopping here", cache.stageid,
-                         path.c_str());
-      return false;
-    }
-    engine::log::warn("play: stage %d plays mode %d, which has no template yet; skipping to the next stage",
-                      cache.stageid, cache.modeid);
-    cache.OnGame_Win();
-    UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);  // builds the next stage behind it
+    engine::log::error("play: stage %d cannot be built (level %d of list %d, mode %d; see above); the stored stage "
+                       "stays and nothing is started",
+                       cache.stageid, cache.levelid, UI_Config::GetLevelMode(cache.stageid), cache.modeid);
+    return false;
   }
   engine::Button* start = Pressable(main->m_StartGame_Btn_Obj.get());
   if (!game->GetMode() || !start) {

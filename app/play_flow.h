@@ -6,8 +6,9 @@
 // while the screens that follow a win are not built yet, it makes the calls
 // they will make: the stage cache records the won stage (which also raises
 // list 4's recent level) and the main screen opens again under the
-// transition. A stage whose mode has no template is skipped (the stage
-// advances) with a log line. Each stand-in step says so in the log.
+// transition. A stage that cannot be built (level record or mode missing)
+// stops the presses with a log line and never advances the stored stage.
+// Each stand-in step says so in the log.
 //
 // With driveLevels off (the autoplay bot runs the levels through the match
 // controller) it only puts the screens aside once the loading screen has
@@ -48,7 +49,7 @@ class PlayFlow : public engine::Component {
   engine::Sequence IAfterWin();
   engine::Sequence IPressWinScreens();
   engine::Sequence IAfterFail();
-  // Presses the main screen's start; passes over stages that cannot be built.
+  // Presses the main screen's start; a stage that cannot be built is an error.
   // False when nothing started.
   bool PressStart();
   bool LimitReached() const { return levelLimit > 0 && levelsEnded_ >= levelLimit; }

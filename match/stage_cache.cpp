@@ -41,9 +41,11 @@ void StageCache::OnInit_LevelData() {
   modeid = levelData.mode;
 }
 
-void StageCache::OnGame_Win() {
-  UserData::SetGameStage(stageid + 1);
-  int32_t list = UI_Config::GetLevelMode(stageid);
+void StageCache::OnGame_Win() { AdvanceStage(stageid); }
+
+void StageCache::AdvanceStage(int32_t stage) {
+  UserData::SetGameStage(stage + 1);
+  int32_t list = UI_Config::GetLevelMode(stage);
   UserData::SetRecentLevel(list, UserData::GetRecentLevel(list) + 1);
 }
 

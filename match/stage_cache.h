@@ -26,6 +26,8 @@ class StageCache {
   void OnInit_LevelData();
   // A won (or skipped) stage: the next stage, and the list's next level.
   void OnGame_Win();
+  // The same for a stage given by number (the cache may not be built for it).
+  static void AdvanceStage(int32_t stage);
   void SetAwardVar(float _var);
   void SetSpeedVar(float _var);
   void SetAwardAndSpeedVar(float _awardVar, float _speedVar);

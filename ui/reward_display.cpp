@@ -115,6 +115,10 @@ void ShowAward(engine::Node* /*awardImgObj*/, engine::Node* awardTextObj, const 
   text->setText(UI_Config::OnNumConversions(std::string_view(data.num), 2));
 }
 
+void FlyCoins(engine::Vec3 startPos) {
+  if (Qrn_Game* game = Qrn_Game::instance) SpawnCoins(*game, startPos);
+}
+
 void AddAwardAnim(const AwardData& data, engine::Vec3 startPos) {
   Qrn_Game* game = Qrn_Game::instance;
   if (!game) {

@@ -24,5 +24,8 @@ void Connect();
 void ShowAward(engine::Node* awardImgObj, engine::Node* awardTextObj, const AwardData& data);
 // Starts the coin flight from `startPos` (a world position) and returns at once.
 void AddAwardAnim(const AwardData& data, engine::Vec3 startPos);
+// Only the coins, for a payout that credits its gold itself (with other
+// progress in one store transaction).
+void FlyCoins(engine::Vec3 startPos);
 
 }  // namespace RewardDisplay

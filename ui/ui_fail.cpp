@@ -33,7 +33,8 @@ void UI_Fail::OpenPanel() {
 }
 
 void UI_Fail::ClosePanel() {
-  ++opening;  // a reward still on its way belongs to the opening that asked for it
+  ++opening;
+  rewardWait.End();  // a reward still on its way belongs to the opening that asked for it
   UIParent::ClosePanel();
 }
 
@@ -50,6 +51,7 @@ engine::Sequence UI_Fail::IInit() {
 }
 
 void UI_Fail::OnClick_SkipLevel_Btn() {
+  if (rewardWait.Waiting()) return;
   GameAdvert* advert = GameAdvert::instance;
   if (!advert || !advert->IsRewardReady()) {
     // No advert to watch: the screen stays as it is; a prompt says why.
@@ -61,24 +63,35 @@ void UI_Fail::OnClick_SkipLevel_Btn() {
   }
   engine::Handle<UI_Fail> self(this);
   uint32_t asked = opening;
-  advert->ShowRequestRewardBasedVideo(kSkipPlacement, [self, asked] {
+  auto paid = [self, asked] {
     UI_Fail* fail = self.get();
     if (!fail) return;
     if (fail->opening != asked || !fail->node().activeInHierarchy()) {
       engine::log::info("UI_Fail: a skip reward arrived after the fail screen was left; the level is not skipped");
       return;
     }
+    fail->rewardWait.End();
     fail->OnSkipLevel();
-  });
+  };
+  auto refused = [self, asked] {
+    if (UI_Fail* fail = self.get(); fail && fail->opening == asked) fail->rewardWait.End();
+  };
+  rewardWait.Begin({m_SkipLevel_Btn_Obj.get(), m_Restart_Btn_Obj.get()});
+  if (!advert->ShowRequestRewardBasedVideo(kSkipPlacement, paid, refused)) rewardWait.End();
 }
 
 void UI_Fail::OnSkipLevel() {
   if (StageCache* cache = UI_Config::instance ? UI_Config::instance->stageCache.get() : nullptr) cache->OnGame_Win();
   else engine::log::warn("UI_Fail: the configuration service is not booted; the level is not skipped");
-  OnClick_Restart_Btn();
+  Restart();
 }
 
 void UI_Fail::OnClick_Restart_Btn() {
+  if (rewardWait.Waiting()) return;
+  Restart();
+}
+
+void UI_Fail::Restart() {
   UIManager::CloseUI(&node());
   UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
   UIManager::OpenUI(UIID::UI_CutTo, UIID::UI_None);

@@ -1,6 +1,8 @@
 #include "ui/ui_manager.h"
 
 #include "engine/core/log.h"
+#include "match/pending_win.h"
+#include "match/stage_cache.h"
 #include "ui/ui_parent.h"
 
 UIManager* UIManager::instance = nullptr;
@@ -22,6 +24,8 @@ void UIManager::onDestroy() {
 
 engine::Sequence UIManager::StartEnterPanel() {
   co_await engine::waitUntil(&ConfigurationLoaded);
+  // A win whose reward the last run did not take is paid before anything shows.
+  PendingWin::SettleAtStart();
   OpenUI(UIID::UI_Loading, UIID::UI_None);
 }
 
@@ -97,7 +101,12 @@ void UIManager::ShowEnd(UIID id, const char* operation) {
                       static_cast<int32_t>(id));
 }
 
-void UIManager::ShowWin() { ShowEnd(UIID::UI_Rank, "ShowWin"); }
+void UIManager::ShowWin() {
+  // The won stage is on record before any of its screens grants anything.
+  if (StageCache* cache = UI_Config::instance ? UI_Config::instance->stageCache.get() : nullptr)
+    PendingWin::Begin(*cache);
+  ShowEnd(UIID::UI_Rank, "ShowWin");
+}
 
 void UIManager::ShowFail() { ShowEnd(UIID::UI_Fail, "ShowFail"); }
 

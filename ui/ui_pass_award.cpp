@@ -1,5 +1,6 @@
 #include "ui/ui_pass_award.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,9 @@
 #include "data/ui_config.h"
 #include "data/user_data.h"
 #include "engine/core/log.h"
+#include "engine/store/settings_store.h"
 #include "engine/tween/tweens.h"
+#include "match/pending_win.h"
 #include "engine/ui/ui_tweens.h"
 #include "ui/screen_buttons.h"
 #include "ui/ui_manager.h"
@@ -47,6 +50,7 @@ void UI_PassAward::OpenPanel() {
 
 void UI_PassAward::ClosePanel() {
   ++opening;
+  rewardWait.End();
   if (engine::UiImage* mask = m_Mask_Img.get()) engine::tween::kill(mask);
   if (engine::Text* text = m_AwardProgress_Text.get()) engine::tween::kill(text);
   UIParent::ClosePanel();
@@ -76,13 +80,18 @@ engine::Sequence UI_PassAward::IInit() {
 
   const ItemData* item = type == kHat ? static_cast<const ItemData*>(UI_Config::GetHatData(awardID))
                                       : static_cast<const ItemData*>(UI_Config::GetBallData(awardID));
-  if (!item) {
-    // A stored target the tables no longer hold (content changed): choose again.
-    engine::log::warn("UI_PassAward: stored target %d/%d is not in the item tables; a new one is chosen", type, awardID);
-    OnRefreshAward();
+  bool owned = type == kHat ? UserData::IsHasHat(awardID) : UserData::IsHasBall(awardID);
+  if (!item || owned) {
+    // A stored target the tables no longer hold (content changed), or one the
+    // player owns by now (a lotto drew it): choose again.
+    if (!item)
+      engine::log::warn("UI_PassAward: stored target %d/%d is not in the item tables; a new one is chosen", type, awardID);
+    OnRefreshAward(type, awardID);
     type = UserData::GetRecentPassAward_Type();
     awardID = UserData::GetRecentPassAward_ID();
-    progress = 0;
+    // The progress won so far goes on toward the new target; a target that
+    // left the tables starts afresh.
+    if (!item) progress = 0;
     if (type < 0) {
       OnClose();
       co_return;
@@ -98,12 +107,21 @@ engine::Sequence UI_PassAward::IInit() {
   }
   if (engine::Text* text = m_AwardProgress_Text.get()) text->setText(Percent(progress));
 
-  // A target completed earlier and not decided on is shown complete again, with no step.
-  if (progress < kComplete) progress += GameRandom::Range(20, 30);
-  if (progress >= kComplete) {
-    progress = kComplete;
-    // Kept at 100 % until the player claims or skips it.
+  // A target completed earlier and not decided on is shown complete again,
+  // with no step; so is one this win has stepped already.
+  std::optional<PendingWin> win = PendingWin::Load();
+  bool stepped = win && win->passStepped;
+  if (progress < kComplete && !stepped) progress += GameRandom::Range(20, 30);
+  progress = std::min(progress, kComplete);
+  {
+    // The step and its mark land together. Stored at once: a complete target
+    // is kept at 100 % until the player claims or skips it.
+    engine::SettingsStore::Batch batch(UserData::Store());
     UserData::SetRecentPassAward(type, awardID, progress);
+    if (win && !stepped) {
+      win->passStepped = true;
+      win->Save();
+    }
   }
   if (engine::UiImage* mask = m_Mask_Img.get())
     engine::tween::fillAmount(mask, 1 - static_cast<float>(progress) * 0.01f, kFillTime);
@@ -118,17 +136,21 @@ engine::Sequence UI_PassAward::IInit() {
     co_await engine::waitSeconds(kSkipDelay);
     if (engine::Node* skip = m_Skip_Btn_Obj.get()) skip->setActive(true);
   } else {
-    UserData::SetRecentPassAward(type, awardID, progress);
     ShowButtons(false, true, false);
   }
 }
 
-void UI_PassAward::OnRefreshAward() {
+void UI_PassAward::OnRefreshAward(int32_t exceptType, int32_t exceptID) {
   std::vector<int32_t> balls, hats;
   for (const BallData& ball : UI_Config::ballConfig.balls)
     if (!UserData::IsHasBall(ball.id)) balls.push_back(ball.id);
   for (const HatData& hat : UI_Config::hatConfig.hats)
     if (!UserData::IsHasHat(hat.id)) hats.push_back(hat.id);
+  if (balls.size() + hats.size() > 1) {
+    // The item just completed does not come straight back while another is left.
+    if (exceptType == kBall) std::erase(balls, exceptID);
+    if (exceptType == kHat) std::erase(hats, exceptID);
+  }
   if (balls.empty() && hats.empty()) {
     UserData::SetRecentPassAward(kNothingLeft, 0, 0);
     return;
@@ -141,6 +163,7 @@ void UI_PassAward::OnRefreshAward() {
 }
 
 void UI_PassAward::OnClick_ADsDraw_Btn() {
+  if (rewardWait.Waiting()) return;
   GameAdvert* advert = GameAdvert::instance;
   std::string name = "DrwaPassAward_" + std::to_string(type) + "_" + std::to_string(awardID);
   if (!advert || !advert->IsRewardReady()) {
@@ -152,15 +175,21 @@ void UI_PassAward::OnClick_ADsDraw_Btn() {
   }
   engine::Handle<UI_PassAward> self(this);
   uint32_t asked = opening;
-  advert->ShowRequestRewardBasedVideo(name, [self, asked] {
+  auto paid = [self, asked] {
     UI_PassAward* screen = self.get();
     if (!screen || screen->opening != asked || !screen->node().activeInHierarchy()) {
       // The item stays the stored target at 100 %: it is offered again after the next win.
       engine::log::info("UI_PassAward: a claim reward arrived after the screen was left; the item is offered again later");
       return;
     }
+    screen->rewardWait.End();
     screen->OnDrawAward();
-  });
+  };
+  auto refused = [self, asked] {
+    if (UI_PassAward* screen = self.get(); screen && screen->opening == asked) screen->rewardWait.End();
+  };
+  rewardWait.Begin({m_ADsDraw_Btn_Obj.get(), m_Next_Btn_Obj.get(), m_Skip_Btn_Obj.get()});
+  if (!advert->ShowRequestRewardBasedVideo(name, paid, refused)) rewardWait.End();
 }
 
 void UI_PassAward::OnDrawAward() {
@@ -171,14 +200,18 @@ void UI_PassAward::OnDrawAward() {
     UserData::SetBallNum(awardID, 1);
     UserData::SetRecentBall(awardID);
   }
-  OnRefreshAward();  // after the item is owned, so it is never the next target
+  OnRefreshAward(type, awardID);  // after the item is owned, so it is never the next target
   OnClose();
 }
 
-void UI_PassAward::OnClick_Next_Btn() { OnClose(); }
+void UI_PassAward::OnClick_Next_Btn() {
+  if (rewardWait.Waiting()) return;
+  OnClose();
+}
 
 void UI_PassAward::OnClick_Skip_Btn() {
-  OnRefreshAward();  // the skipped item is still unowned and may come round again
+  if (rewardWait.Waiting()) return;
+  OnRefreshAward(type, awardID);  // the skipped item comes round again only when it is the last one
   OnClose();
 }
 

@@ -2,9 +2,10 @@
 // brings one ball or hat not yet owned 20 to 29 % closer. A completed target
 // is claimed after a rewarded advert or skipped; only then is the next target
 // chosen, so a completed item that the player has not decided on stays
-// stored at 100 % (and shows again after the next win), and a claimed item is
-// never the next target. With nothing left to win the screen opens the win
-// screen straight away.
+// stored at 100 % (and shows again after the next win); neither a claimed nor
+// a skipped item is the next target while another is left, and a stored
+// target the player has come to own otherwise is drawn again. With nothing
+// left to win the screen opens the win screen straight away.
 #pragma once
 #include <cstdint>
 
@@ -13,6 +14,7 @@
 #include "engine/core/sequence.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
+#include "ui/reward_wait.h"
 #include "ui/ui_parent.h"
 
 class UI_PassAward : public UIParent {
@@ -47,14 +49,17 @@ class UI_PassAward : public UIParent {
   void ClosePanel() override;
   void Init();
   // Stores the next target: an unowned ball or hat (50/50, the other kind when
-  // one runs out), or nothing left (-1) when every item is owned.
-  static void OnRefreshAward();
+  // one runs out), or nothing left (-1) when every item is owned. The item of
+  // kind `exceptType` and id `exceptID` (the one just completed) is left out
+  // unless it is the only one left.
+  static void OnRefreshAward(int32_t exceptType = kNothingLeft, int32_t exceptID = 0);
   void OnClick_ADsDraw_Btn();
   // The advert's reward: the completed item is owned and worn.
   void OnDrawAward();
   void OnClick_Next_Btn();
   void OnClick_Skip_Btn();
   void OnClose();
+  bool IsWaitingForReward() const { return rewardWait.Waiting(); }
 
  protected:
   void onCreate() override;
@@ -66,4 +71,6 @@ class UI_PassAward : public UIParent {
 
   // Counts openings: a reward that arrives after the screen was left belongs to no one.
   uint32_t opening = 0;
+  // While the claim advert pays out, the skip and next buttons are greyed.
+  RewardWait rewardWait;
 };

@@ -9,6 +9,8 @@
 #include "engine/core/scene.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/scrollbar.h"
+#include "engine/store/settings_store.h"
+#include "match/pending_win.h"
 #include "match/stage_cache.h"
 #include "ui/screen_buttons.h"
 #include "ui/ui_manager.h"
@@ -45,12 +47,28 @@ void UI_Rank::Init() { startSequence(IInit()); }
 engine::Sequence UI_Rank::IInit() {
   isValue = false;
   const StageCache* cache = UI_Config::instance ? UI_Config::instance->stageCache.get() : nullptr;
-  addScore = UI_Config::GetPlayerAddScore(cache ? static_cast<float>(cache->grades) : 0.0f);
-  curScore = UserData::GetPlayerScore();
-  subRank = GameRandom::Range(StaticData::addRankScore.x, StaticData::addRankScore.y);
-  curRank = UserData::GetPlayerRank();
-  // Stored before anything is shown: leaving on this screen keeps the climb.
-  UserData::SetPlayerRankAndScore(curRank - subRank, curScore + addScore);
+  std::optional<PendingWin> win = PendingWin::Load();
+  if (win && win->ranked) {
+    // This win's climb is stored already: shown again, not granted again.
+    addScore = win->scoreGain;
+    subRank = win->rankGain;
+    curScore = UserData::GetPlayerScore() - addScore;
+    curRank = UserData::GetPlayerRank() + subRank;
+  } else {
+    addScore = UI_Config::GetPlayerAddScore(cache ? static_cast<float>(cache->grades) : 0.0f);
+    curScore = UserData::GetPlayerScore();
+    subRank = GameRandom::Range(StaticData::addRankScore.x, StaticData::addRankScore.y);
+    curRank = UserData::GetPlayerRank();
+    // Stored before anything is shown: leaving on this screen keeps the climb.
+    engine::SettingsStore::Batch batch(UserData::Store());
+    UserData::SetPlayerRankAndScore(curRank - subRank, curScore + addScore);
+    if (win) {
+      win->ranked = true;
+      win->rankGain = subRank;
+      win->scoreGain = addScore;
+      win->Save();
+    }
+  }
 
   engine::Node* list = m_Ranking_List_Tra.get();
   if (list)

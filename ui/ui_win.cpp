@@ -17,12 +17,14 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/rect_transform.h"
 #include "match/game_state.h"
+#include "match/pending_win.h"
 #include "match/qrn_game.h"
 #include "match/stage_cache.h"
 #include "ui/reward_display.h"
 #include "ui/screen_buttons.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_prompt.h"
+#include "ui/ui_top.h"
 
 UI_Win* UI_Win::instance = nullptr;
 
@@ -31,17 +33,6 @@ namespace {
 constexpr int kNoVideoPrompt = 1;  // txt_prompt_info_1
 
 StageCache* Cache() { return UI_Config::instance ? UI_Config::instance->stageCache.get() : nullptr; }
-
-// The level's base gold: decimal text with "." (the content's form).
-double BaseGold(const std::string& text) {
-  double value = 0;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value) || value < 0) {
-    engine::log::warn("UI_Win: the level's passAwardNum \"%s\" is not a number; the win pays no gold", text.c_str());
-    return 0;
-  }
-  return value;
-}
 
 }  // namespace
 
@@ -101,14 +92,23 @@ void UI_Win::OpenPanel() {
 
 void UI_Win::ClosePanel() {
   ++opening;  // an advert reward still on its way belongs to the opening that asked for it
+  rewardWait.End();
   isStart = false;
   if (engine::Text* text = m_DoubleGoldNum_Text.get()) engine::tween::kill(text);
   UIParent::ClosePanel();
 }
 
 void UI_Win::Init() {
-  if (StatisticData::instance) StatisticData::instance->OnStatistic_LevelWin(UserData::GetGameStage());
-  if (GameAdvert::instance) GameAdvert::instance->IsShowInterstitial(StaticData::AD_GameWinVar);
+  // Reported once per win: a screen opened again for the same win says nothing more.
+  std::optional<PendingWin> win = PendingWin::Load();
+  if (!win || !win->reported) {
+    if (win) {
+      win->reported = true;
+      win->Save();
+    }
+    if (StatisticData::instance) StatisticData::instance->OnStatistic_LevelWin(UserData::GetGameStage());
+    if (GameAdvert::instance) GameAdvert::instance->IsShowInterstitial(StaticData::AD_GameWinVar);
+  }
   UIManager::CloseUIByID(UIID::UI_Play);
   startSequence(IInit());
 }
@@ -121,8 +121,9 @@ engine::Sequence UI_Win::IInit() {
   if (Qrn_Game::instance) Qrn_Game::instance->gameState = GameState::Win;
 
   StageCache* cache = Cache();
-  double gold = cache ? BaseGold(cache->levelData.passAwardNum) * cache->awardVar : 0;
-  goldNum = static_cast<int32_t>(std::clamp(std::trunc(gold), 0.0, 2147483647.0));
+  std::optional<PendingWin> win = PendingWin::Load();
+  onRecord = win.has_value();
+  goldNum = win ? win->gold : cache ? PendingWin::WinGold(cache->levelData.passAwardNum, cache->awardVar) : 0;
   awardData = AwardData(0, 0, std::to_string(goldNum));
   if (Qrn_Game::instance) Qrn_Game::instance->OnShowAward(m_Award_Img.get(), m_AwardNum_Text.get(), awardData);
   else RewardDisplay::ShowAward(nullptr, m_AwardNum_Text ? &m_AwardNum_Text->node() : nullptr, awardData);
@@ -194,7 +195,7 @@ void UI_Win::OnUpdate_Needle() {
 }
 
 void UI_Win::OnClick_DoubleDraw_Btn() {
-  if (rewardTaken) return;
+  if (rewardTaken || rewardWait.Waiting()) return;
   isMove = false;  // the multiplier is the one under the needle now, not at the advert's end
   curDoubleVar = doubleVars[static_cast<size_t>(curVarID)];
   std::string name = "DoubleDraw_" + std::to_string(curDoubleVar);
@@ -208,18 +209,29 @@ void UI_Win::OnClick_DoubleDraw_Btn() {
   }
   engine::Handle<UI_Win> self(this);
   uint32_t asked = opening;
-  advert->ShowRequestRewardBasedVideo(name, [self, asked] {
+  auto paid = [self, asked] {
     UI_Win* win = self.get();
     if (!win || win->opening != asked || !win->node().activeInHierarchy()) {
       engine::log::info("UI_Win: a multiplier reward arrived after the win screen was left; nothing is paid twice");
       return;
     }
+    win->rewardWait.End();
     win->OnDoubleDraw();
-  });
+  };
+  auto refused = [self, asked] {
+    if (UI_Win* win = self.get(); win && win->opening == asked) win->rewardWait.End();
+  };
+  rewardWait.Begin({m_DoubleDraw_Btn_Obj.get(), m_Draw_Btn_Obj.get()});
+  if (!advert->ShowRequestRewardBasedVideo(name, paid, refused)) rewardWait.End();
 }
 
 void UI_Win::OnDoubleDraw() {
   if (rewardTaken) return;
+  if (std::optional<PendingWin> win = PendingWin::Load()) {
+    // Earned: a game that ends before the claim still pays the multiplied gold.
+    win->multiplier = std::max(curDoubleVar, 1);
+    win->Save();
+  }
   int64_t multiplied = static_cast<int64_t>(goldNum) * curDoubleVar;
   goldNum = static_cast<int32_t>(std::clamp<int64_t>(multiplied, 0, 2147483647));
   awardData = AwardData(0, 0, std::to_string(goldNum));
@@ -227,7 +239,10 @@ void UI_Win::OnDoubleDraw() {
   TakeReward();
 }
 
-void UI_Win::OnClick_Draw_Btn() { TakeReward(); }
+void UI_Win::OnClick_Draw_Btn() {
+  if (rewardWait.Waiting()) return;
+  TakeReward();
+}
 
 bool UI_Win::TakeReward() {
   if (rewardTaken) return false;
@@ -235,8 +250,8 @@ bool UI_Win::TakeReward() {
   isMove = false;
   if (engine::Node* panel = m_Panel_Obj.get()) panel->setActive(true);
   engine::Vec3 from = m_Award_Obj ? m_Award_Obj->position() : node().position();
-  if (Qrn_Game::instance) Qrn_Game::instance->OnAddAwardAnim(awardData, from);
-  else RewardDisplay::AddAwardAnim(awardData, from);
+  // The coins fly; the gold lands with the stage in the closing below.
+  RewardDisplay::FlyCoins(from);
   OnClose();
   return true;
 }
@@ -245,10 +260,16 @@ void UI_Win::OnClose() { startSequence(IOnClose()); }
 
 engine::Sequence UI_Win::IOnClose() {
   co_await engine::waitSeconds(kCloseDelay);
-  // The gold is credited by the coin flight at this same moment; the stage is
-  // passed with it.
-  if (StageCache* cache = Cache()) cache->OnGame_Win();
-  else engine::log::warn("UI_Win: the configuration service is not booted; the stage is not recorded");
+  // As the last coins land: the gold and the stage in one transaction.
+  if (onRecord && !PendingWin::Load()) {
+    engine::log::info("UI_Win: this win was paid already (at a start); nothing is paid twice");
+  } else if (StageCache* cache = Cache()) {
+    PendingWin::Claim(cache->stageid, goldNum);
+  } else {
+    engine::log::warn("UI_Win: the configuration service is not booted; the stage is not recorded");
+    UserData::AddGold(goldNum);
+  }
+  if (UI_Top::instance) UI_Top::instance->OnInit_Gold();
   UIManager::CloseUI(&node());
   UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
   UIManager::OpenUI(UIID::UI_CutTo, UIID::UI_None);

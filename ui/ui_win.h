@@ -5,8 +5,10 @@
 // next stage under the transition.
 //
 // The stage is recorded as passed when the reward is paid (0.7 s after it is
-// taken, with the gold), not when the screen opens: leaving the game on this
-// screen replays the level instead of passing it without its gold.
+// taken), in one store transaction with the gold; until then the win is on
+// record (PendingWin), and a game left on this screen pays it at its next
+// start. While the doubling advert pays out, both buttons are greyed: the
+// multiplied gold watched for is always the gold paid.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "engine/core/sequence.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
+#include "ui/reward_wait.h"
 #include "ui/ui_parent.h"
 
 class UI_Win : public UIParent {
@@ -88,6 +91,7 @@ class UI_Win : public UIParent {
   size_t SegmentCount() const { return doubleVars.size(); }
   // True once this opening's reward has been taken.
   bool IsRewardTaken() const { return rewardTaken; }
+  bool IsWaitingForReward() const { return rewardWait.Waiting(); }
 
  protected:
   void onCreate() override;
@@ -106,4 +110,6 @@ class UI_Win : public UIParent {
 
   uint32_t opening = 0;
   bool rewardTaken = false;
+  bool onRecord = false;  // this opening's win is a recorded pending win
+  RewardWait rewardWait;
 };

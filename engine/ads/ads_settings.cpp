@@ -131,7 +131,8 @@ bool AdsSettings::apply(std::string_view key, std::string_view value, std::strin
       if (format != adFormatName(f)) continue;
       AdFormatScripts& s = scriptsFor(f);
       if (what == "load") return parseScript(value, {"ok", "fail"}, &s.load) || bad("a list of ok and fail");
-      if (what == "show") return parseScript(value, {"ok", "fail"}, &s.show) || bad("a list of ok and fail");
+      if (what == "show")
+        return parseScript(value, {"ok", "fail", "openfail"}, &s.show) || bad("a list of ok, fail and openfail");
       if (what == "duplicates")
         return parseScript(value, {"none", "reward", "closed", "both"}, &s.duplicates) ||
                bad("a list of none, reward, closed and both");

@@ -17,7 +17,8 @@
 //   lateDelay=0.5             how late a "late" event comes after the close
 //   rewardAmount=1  rewardType=coins
 //   <format>.load=fail,fail,ok        outcomes of the next loads, then fillRate
-//   <format>.show=ok,fail             outcomes of the next shows, then ok
+//   <format>.show=ok,fail,openfail    outcomes of the next shows, then ok
+//                                     (openfail: opening, then failed to show)
 //   <format>.duplicates=none,reward   per show: none, reward, closed or both
 //                                     are delivered twice
 //   <format>.late=none,reward         per show: reward comes after the close

@@ -127,9 +127,18 @@ void MobileAds::requestShow(FullScreenAdvert& advert) {
     return;
   }
   int f = static_cast<int>(advert.format_);
-  if (nextScript(settings_.scripts[f].show, cursors_[f][kShow]) == "fail") {
+  std::string outcome = nextScript(settings_.scripts[f].show, cursors_[f][kShow]);
+  if (outcome == "fail") {
     advert.state_ = AdState::Used;
     fail(kErrorInternal, "Scripted show failure.");
+    return;
+  }
+  if (outcome == "openfail") {
+    // Some SDKs report the opening and only then that the advert cannot play.
+    advert.state_ = AdState::Used;
+    scheduleFor(advert, EventKind::Opening, 0);
+    ++counters_.failedShows;
+    scheduleFor(advert, EventKind::FailedToShow, 0, {kErrorInternal, "Scripted failure after opening."});
     return;
   }
   ++counters_.shows;

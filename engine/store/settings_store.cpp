@@ -437,6 +437,10 @@ void SettingsStore::deleteAll() {
   if (!db_) return;
   const bool wasPending = pendingWrites() > 0;
   pendingKeys_.clear();
+  if (batchDepth_ > 0) {
+    pendingClear_ = true;
+    return;
+  }
   if (wasPending) {
     pendingClear_ = true;
     retryPending();
@@ -452,6 +456,10 @@ void SettingsStore::deleteAll() {
 }
 
 bool SettingsStore::flush() { return retryPending(); }
+
+void SettingsStore::endBatch() {
+  if (batchDepth_ > 0 && --batchDepth_ == 0) retryPending();
+}
 
 bool SettingsStore::writeKey(const std::string& key) {
   auto it = values_.find(key);
@@ -473,6 +481,10 @@ bool SettingsStore::writeKey(const std::string& key) {
 
 bool SettingsStore::writeThrough(const std::string& key) {
   if (!db_) return true;
+  if (batchDepth_ > 0) {
+    pendingKeys_.insert(key);  // lands with the rest of the batch
+    return true;
+  }
   if (pendingWrites() > 0) {
     pendingKeys_.insert(key);
     return retryPending();

@@ -73,6 +73,20 @@ class SettingsStore {
   // Retries them now; true when nothing is left pending.
   bool flush();
 
+  // Writes made while a Batch lives (reads see them at once) land in one
+  // transaction when the outermost Batch ends: a process killed at any moment
+  // leaves all of them on disk or none.
+  class Batch {
+   public:
+    explicit Batch(SettingsStore& store) : store_(store) { ++store_.batchDepth_; }
+    ~Batch() { store_.endBatch(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    SettingsStore& store_;
+  };
+
  private:
   enum class OpenResult { Ok, BadFile, Unavailable };
 
@@ -88,6 +102,7 @@ class SettingsStore {
   bool writeKey(const std::string& key);
   bool writeThrough(const std::string& key);
   bool retryPending();
+  void endBatch();
   void noteFailure(const std::string& key, const char* message);
   void noteSuccess();
 
@@ -114,6 +129,7 @@ class SettingsStore {
   bool pendingClear_ = false;
   // Failed writes in the current run of failures, so the log says it once.
   int failedWrites_ = 0;
+  int batchDepth_ = 0;
 };
 
 }  // namespace engine

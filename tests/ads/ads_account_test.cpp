@@ -2,6 +2,7 @@
 // them, and refused values that leave the current ones in place.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -65,6 +66,48 @@ TEST_F(AccountTest, RefusedValuesKeepTheCurrentOnesAndNameTheMember) {
   EXPECT_FALSE(AdsAccount::ApplyJson("[1, 2]", "test.json"));
   EXPECT_FALSE(AdsAccount::ApplyJson(R"({"appKey": "ReleaseKey00000000004!"})", "test.json"));
   EXPECT_FALSE(log.contains("ReleaseKey00000000004!"));  // a key is only ever shown masked
+}
+
+TEST_F(AccountTest, AtStartTheFileGivenOrTheDataFoldersIsReadAndABadOneIsAClearError) {
+  namespace fs = std::filesystem;
+  const fs::path fixture = fs::path(AA_SOURCE_DIR) / "tests/fixtures/ads_game/account.json";
+  const fs::path folder = fs::path(::testing::TempDir()) / "account_at_start";
+  fs::remove_all(folder);
+  fs::create_directories(folder / "empty");
+  fs::copy_file(fixture, folder / "account.json");
+  std::ofstream(folder / "broken.json") << R"({"appKey": "ReleaseKey000000000042", "publisherId": "12")";
+  std::ofstream(folder / "refused.json") << R"({"appKey": "ReleaseKey000000000042", "publisherId": "12"})";
+
+  struct Case {
+    const char* name;
+    fs::path file, dataFolder;
+    bool ok;
+    const char* publisherId;  // after the call
+  };
+  const Case cases[] = {
+      {"the file given", fixture, folder / "empty", true, "7654321"},
+      {"the data folder's", {}, folder, true, "7654321"},
+      {"neither: development values", {}, folder / "empty", true, HxAds::UIAds::kDevPublisherId},
+      {"a file given that is not there", folder / "missing.json", folder, false, HxAds::UIAds::kDevPublisherId},
+      {"not JSON", folder / "broken.json", folder, false, HxAds::UIAds::kDevPublisherId},
+      {"a member refused", folder / "refused.json", folder, false, HxAds::UIAds::kDevPublisherId},
+  };
+  AdsAccount::Reset();
+  const std::string devKey = StatisticData::appKey;
+  for (const Case& c : cases) {
+    AdsAccount::Reset();
+    engine::LogCapture log;
+    std::string error;
+    EXPECT_EQ(AdsAccount::LoadAtStart(c.file, c.dataFolder, &error), c.ok) << c.name;
+    EXPECT_EQ(error.empty(), c.ok) << c.name << ": " << error;
+    if (!c.ok) {
+      EXPECT_NE(error.find(c.file.filename().string()), std::string::npos) << c.name << ": " << error;
+      EXPECT_EQ(StatisticData::appKey, devKey) << c.name << ": nothing half-applied";
+    }
+    EXPECT_EQ(HxAds::UIAds::publisherId, c.publisherId) << c.name;
+    EXPECT_FALSE(log.contains("ReleaseKey000000000042")) << c.name << ": a key is only ever logged masked";
+    EXPECT_EQ(error.find("ReleaseKey000000000042"), std::string::npos) << c.name;
+  }
 }
 
 }  // namespace

@@ -311,4 +311,54 @@ TEST(GameAdvert, ARewardedAdvertThatFailsToShowIsReplacedAndPaysNothing) {
             (std::vector<std::string>{"Show_Advert/Advert/SkipLevel", "Advert_FailShow/Advert/SkipLevel"}));
 }
 
+TEST(GameAdvert, EveryShowThatBeganEndsInExactlyOneOfPaidOrRefused) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> overrides;
+    bool backOut;  // the player leaves the advert at once
+    int paid, refused;
+  };
+  const Case cases[] = {
+      {"watched", {}, false, 1, 0},
+      {"a late reward", {"rewarded.late=reward"}, false, 1, 0},
+      {"left before the reward", {}, true, 0, 1},
+      {"failed to show", {"rewarded.show=fail"}, false, 0, 1},
+      {"opened, then failed to show", {"rewarded.show=openfail"}, false, 0, 1},
+  };
+  for (const Case& c : cases) {
+    AdsTestScene s(AdsTestScene::Defaults(c.overrides));
+    GameAdvert& advert = s.Start();
+    s.Run(1.5f);
+    int paid = 0, refused = 0;
+    ASSERT_TRUE(advert.ShowRequestRewardBasedVideo("SkipLevel", [&] { ++paid; }, [&] { ++refused; })) << c.name;
+    s.Run(0.3f);
+    if (c.backOut) s.sdk().backOut();
+    else if (s.sdk().session()) {
+      s.Run(0.8f);
+      ASSERT_TRUE(s.sdk().pressClose()) << c.name;
+    }
+    s.Run(GameAdvert::kLateRewardSeconds + 1);
+    EXPECT_EQ(paid, c.paid) << c.name;
+    EXPECT_EQ(refused, c.refused) << c.name;
+    EXPECT_FLOAT_EQ(s.scene.time().timeScale, 1) << c.name << ": the game runs again";
+  }
+  AdsTestScene none(AdsTestScene::Defaults({"fillRate=0"}));
+  GameAdvert& advert = none.Start();
+  none.Run(1.5f);
+  EXPECT_FALSE(advert.ShowRequestRewardBasedVideo("SkipLevel", [] {}, [] {})) << "nothing ready: nothing began";
+}
+
+TEST(GameAdvert, AnInterstitialThatOpensAndThenFailsLeavesTheGameRunning) {
+  AdsTestScene s(AdsTestScene::Defaults({"interstitial.show=openfail"}));
+  UserData::SetGameStage(1);
+  GameAdvert& advert = s.Start();
+  s.Run(1.5f);
+  advert.IsShowInterstitial(StaticData::AD_GameWinVar);
+  s.Run(0.1f);
+  EXPECT_EQ(s.sdk().session(), nullptr);
+  EXPECT_FLOAT_EQ(s.scene.time().timeScale, 1);
+  // The retry waits in game time, which runs: a new interstitial loads.
+  EXPECT_TRUE(s.RunUntil([&] { return advert.interstitial && advert.interstitial->isLoaded(); }, 5));
+}
+
 }  // namespace

@@ -118,6 +118,21 @@ TEST(TrafficInfo, EscapesEachValueAsAQueryComponent) {
   EXPECT_EQ(HxAds::TrafficInfo::UrlEncode("1.2.3-beta_x~"), "1.2.3-beta_x~");
 }
 
+TEST(UIAds, AMemberSentAsNullReadsAsEmptyInsteadOfRefusingTheReply) {
+  auto campaign = UIAds::ParseCampaign(
+      R"({"ImgMain": "https://ads.example.com/a.png", "ImgVice": null, "CtaText": null,
+          "LandingPage": "https://ads.example.com/", "ImpTracking": null,
+          "ClickTracking": ["https://t.example.com/c", null]})");
+  ASSERT_TRUE(campaign.has_value());
+  EXPECT_EQ(campaign->ImgMain, "https://ads.example.com/a.png");
+  EXPECT_EQ(campaign->ImgVice, "");
+  EXPECT_EQ(campaign->CtaText, "");
+  EXPECT_TRUE(campaign->ImpTracking.empty());
+  EXPECT_EQ(campaign->ClickTracking, std::vector<std::string>{"https://t.example.com/c"});
+  EXPECT_FALSE(UIAds::ParseCampaign("null").has_value());
+  EXPECT_FALSE(UIAds::ParseCampaign(R"({"ImgMain": 5})").has_value()) << "a wrong kind is still refused";
+}
+
 TEST(UIAds, SendsTheRequestTextAndAppliesTheCampaignWithItsTracking) {
   BannerScene s;
   s.scene.createNode("Hx")->addComponent<HxAds::HxManager>();

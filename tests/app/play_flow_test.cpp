@@ -151,4 +151,17 @@ TEST_F(PlayFlowTest, InAPlayersRunTheScreensAfterAWinWaitForThePlayerAndLeadBack
   EXPECT_TRUE(IsOpen(UIID::UI_Fail));
 }
 
+TEST_F(PlayFlowTest, AStageThatCannotBeBuiltStopsThePressesAndKeepsTheStoredStage) {
+  // Stage 1's level list has lost its records (a misspelt member, say).
+  int32_t list = UI_Config::GetLevelMode(1);
+  UI_Config::levelConfigDic[list].levels.clear();
+  int32_t recent = UserData::GetRecentLevel(list);
+  engine::LogCapture log;
+  AddFlow(true);
+  EXPECT_FALSE(RunUntil(Playing, 3));
+  EXPECT_EQ(UserData::GetGameStage(), 1) << "no stage number is burnt";
+  EXPECT_EQ(UserData::GetRecentLevel(list), recent);
+  EXPECT_TRUE(log.contains("stage 1 cannot be built"));
+}
+
 }  // namespace

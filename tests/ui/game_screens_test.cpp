@@ -538,17 +538,37 @@ TEST_F(GameScreensTest, TheSkipAdvertsRewardPlaysTheNextStageWithoutGold) {
   EXPECT_EQ(UserData::GetGold(), 50);
 }
 
-TEST_F(GameScreensTest, ASkipRewardThatArrivesAfterTheScreenWasLeftSkipsNothing) {
+TEST_F(GameScreensTest, ATryAgainTappedWhileTheSkipPaysOutIsIgnoredAndTheStageIsSkipped) {
   Lose();
-  Press(Get<UI_Fail>(UIID::UI_Fail)->m_SkipLevel_Btn_Obj);
+  Run(1.1f);  // the restart button shows
+  auto* fail = Get<UI_Fail>(UIID::UI_Fail);
+  Press(fail->m_SkipLevel_Btn_Obj);
+  EXPECT_FALSE(fail->m_Restart_Btn_Obj->getComponent<engine::Button>()->isInteractable()) << "greyed while it pays out";
   Run(1.1f);
   ASSERT_TRUE(world->sdk().pressClose());
   Run(0.1f);
-  Get<UI_Fail>(UIID::UI_Fail)->OnClick_Restart_Btn();  // back to the main screen before the payout
+  Press(fail->m_Restart_Btn_Obj);  // "Try again" during the half-second payout wait
+  fail->OnClick_Restart_Btn();     // however it gets there
+  EXPECT_TRUE(IsOpen(UIID::UI_Fail));
   Run(0.6f);
+  EXPECT_EQ(UserData::GetGameStage(), 2);
+  EXPECT_EQ(Cache().levelData.level, 2);
+  EXPECT_EQ(calls.init, 2) << "the main screen opened once";
+}
+
+TEST_F(GameScreensTest, ASkipAdvertLeftEarlyGivesTheButtonsBackWithTheStageUnchanged) {
+  Lose();
+  Run(1.1f);
+  auto* fail = Get<UI_Fail>(UIID::UI_Fail);
+  Press(fail->m_SkipLevel_Btn_Obj);
+  Run(0.3f);
+  world->sdk().backOut();
+  Run(GameAdvert::kLateRewardSeconds + 0.5f);  // no late reward came
+  EXPECT_FALSE(fail->IsWaitingForReward());
   EXPECT_EQ(UserData::GetGameStage(), 1);
+  Press(fail->m_Restart_Btn_Obj);
+  EXPECT_TRUE(IsOpen(UIID::UI_Main));
   EXPECT_EQ(Cache().levelData.level, 1);
-  EXPECT_EQ(calls.init, 2);
 }
 
 class GameScreensNoAdvertTest : public GameScreensTest {

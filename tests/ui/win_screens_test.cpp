@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,11 +21,13 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/render/render_components.h"
+#include "engine/store/settings_store.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scrollbar.h"
 #include "match/match_components.h"
 #include "match/match_hooks.h"
+#include "match/pending_win.h"
 #include "match/qrn_game.h"
 #include "match/qrn_game_tra.h"
 #include "match/qrn_mode.h"
@@ -202,6 +205,7 @@ TEST_F(WinScreensTest, TheRankingCanBeClosedAtOnceAndEveryWinClimbsAgainWithoutA
   Run(2.5f);
   EXPECT_FALSE(IsOpen(UIID::UI_Rank));
 
+  PendingWin::Clear();  // that win was paid; this is the next one
   UIManager::ShowWin();
   EXPECT_EQ(Rank()->curRank, 40 - climbed);
   EXPECT_EQ(UserData::GetPlayerRank(), 40 - climbed - Rank()->subRank);
@@ -315,6 +319,59 @@ TEST_F(WinScreensTest, AClaimedItemIsOwnedAndWornAndNeverTheNextTarget) {
   EXPECT_TRUE(IsOpen(UIID::UI_Win));
 }
 
+TEST_F(WinScreensTest, ANoThanksTappedWhileTheClaimPaysOutIsIgnoredAndTheItemIsGranted) {
+  UserData::SetRecentPassAward(0, 5, 85);
+  UIManager::OpenUI(UIID::UI_PassAward, UIID::UI_None);
+  Run(1.6f);
+  UI_PassAward* pass = Pass();
+  ASSERT_TRUE(Shown(pass->m_Skip_Btn_Obj));
+  Press(pass->m_ADsDraw_Btn_Obj);
+  EXPECT_FALSE(pass->m_Skip_Btn_Obj->getComponent<engine::Button>()->isInteractable()) << "greyed while it pays out";
+  Run(1.1f);
+  ASSERT_TRUE(world->sdk().pressClose());
+  Run(0.1f);
+  Press(pass->m_Skip_Btn_Obj);  // "No, thanks" during the half-second payout wait
+  EXPECT_TRUE(IsOpen(UIID::UI_PassAward));
+  Run(0.6f);
+  EXPECT_TRUE(UserData::IsHasBall(5));
+  EXPECT_EQ(UserData::GetRecentBall(), 5);
+  EXPECT_TRUE(IsOpen(UIID::UI_Win));
+}
+
+TEST_F(WinScreensTest, ASkippedItemIsNotTheNextTargetUnlessItIsTheLastAndAnOwnedTargetIsDrawnAgain) {
+  UserData::SetNoHasAdvert(1);  // no interstitials from the win screens opened in between
+  // One ball and one hat left; the ball is completed and skipped, again and again.
+  for (const BallData& ball : UI_Config::ballConfig.balls) UserData::SetBallNum(ball.id, ball.id == 4 ? 0 : 1);
+  for (const HatData& hat : UI_Config::hatConfig.hats) UserData::SetHatNum(hat.id, hat.id == 3 ? 0 : 1);
+  for (int i = 0; i < 20; ++i) {
+    int32_t type = i % 2 == 0 ? 0 : 1, id = type == 0 ? 4 : 3;
+    UserData::SetRecentPassAward(type, id, 100);
+    UIManager::OpenUI(UIID::UI_PassAward, UIID::UI_None);
+    Run(1.6f);
+    Press(Pass()->m_Skip_Btn_Obj);
+    EXPECT_EQ(UserData::GetRecentPassAward_Type(), 1 - type) << "the other item, never the one just skipped";
+    UIManager::CloseUIByID(UIID::UI_Win);
+  }
+  // The last item left comes back after a skip.
+  UserData::SetHatNum(3, 1);
+  UserData::SetRecentPassAward(0, 4, 100);
+  UIManager::OpenUI(UIID::UI_PassAward, UIID::UI_None);
+  Run(1.6f);
+  Press(Pass()->m_Skip_Btn_Obj);
+  EXPECT_EQ(UserData::GetRecentPassAward_Type(), 0);
+  EXPECT_EQ(UserData::GetRecentPassAward_ID(), 4);
+  UIManager::CloseUIByID(UIID::UI_Win);
+
+  // A stored target the player came to own (a lotto drew it) is not played for.
+  UserData::SetHatNum(3, 0);
+  UserData::SetBallNum(4, 1);
+  UserData::SetRecentPassAward(0, 4, 40);
+  UIManager::OpenUI(UIID::UI_PassAward, UIID::UI_None);
+  EXPECT_EQ(Pass()->type, 1);
+  EXPECT_EQ(Pass()->awardID, 3);
+  EXPECT_GE(Pass()->progress, 60) << "the progress won so far goes on toward the new target";
+}
+
 TEST_F(WinScreensTest, TheNextTargetIsAnUnownedItemOfTheKindThatIsLeftOrNothing) {
   for (const HatData& hat : UI_Config::hatConfig.hats) UserData::SetHatNum(hat.id, 1);
   for (int i = 0; i < 20; ++i) {
@@ -340,7 +397,7 @@ TEST_F(WinScreensTest, TheNextTargetIsAnUnownedItemOfTheKindThatIsLeftOrNothing)
 
 // ---------------------------------------------------------------------- win
 
-TEST_F(WinScreensTest, TheGoldIsTheLevelsBaseTimesTheMultiplierTruncated) {
+TEST_F(WinScreensTest, TheGoldIsTheLevelsBaseTimesTheMultiplierCutToAWholeNumberWithoutFloatNoise) {
   struct Case {
     const char* base;
     float awardVar;
@@ -348,6 +405,7 @@ TEST_F(WinScreensTest, TheGoldIsTheLevelsBaseTimesTheMultiplierTruncated) {
     const char* shown;
   };
   for (const Case& c : {Case{"100", 1.5f, 150, "150"}, Case{"100", 1.25f, 125, "125"}, Case{"100", 1.333f, 133, "133"},
+                        Case{"100", 2.3f, 230, "230"}, Case{"10", 1.1f, 11, "11"}, Case{"100", 1.999f, 199, "199"},
                         Case{"24.5", 2, 49, "49"}, Case{"5000", 3, 15000, "15K"}, Case{"oops", 2, 0, "0"}}) {
     OpenWin(c.base, c.awardVar);
     EXPECT_EQ(Win()->goldNum, c.gold) << c.base << " x " << c.awardVar;
@@ -448,17 +506,147 @@ TEST_F(WinScreensTest, TheDoubleDrawStopsTheNeedleAndPaysTheMultiplierUnderItAtT
   EXPECT_TRUE(IsOpen(UIID::UI_Main));
 }
 
-TEST_F(WinScreensTest, AMultiplierRewardAfterThePlainClaimPaysNothingMore) {
+TEST_F(WinScreensTest, APlainClaimTappedWhileTheDoublingPaysOutIsIgnoredAndTheMultipliedGoldIsPaid) {
+  UserData::SetGold(0);
+  OpenWin("100", 1);
+  Run(1.1f);
+  UI_Win* win = Win();
+  Press(win->m_DoubleDraw_Btn_Obj);
+  int32_t multiplier = win->curDoubleVar;
+  EXPECT_FALSE(win->m_Draw_Btn_Obj->getComponent<engine::Button>()->isInteractable()) << "greyed while it pays out";
+  Run(1.1f);
+  ASSERT_TRUE(world->sdk().pressClose());
+  Run(0.1f);
+  Press(win->m_Draw_Btn_Obj);  // the plain gold tapped during the half-second payout wait
+  EXPECT_FALSE(win->IsRewardTaken());
+  Run(1.5f);
+  EXPECT_EQ(UserData::GetGold(), 100 * multiplier);
+  EXPECT_EQ(UserData::GetGameStage(), 2) << "the stage passes once";
+}
+
+TEST_F(WinScreensTest, ADoublingAdvertLeftEarlyGivesTheButtonsBackAndThePlainClaimPays) {
   UserData::SetGold(0);
   OpenWin("100", 1);
   Run(1.1f);
   Press(Win()->m_DoubleDraw_Btn_Obj);
-  Run(1.1f);
-  ASSERT_TRUE(world->sdk().pressClose());
-  Press(Win()->m_Draw_Btn_Obj);  // the plain gold taken while the advert pays out
-  Run(1.5f);
+  Run(0.3f);
+  world->sdk().backOut();
+  Run(GameAdvert::kLateRewardSeconds + 0.5f);  // no late reward came
+  EXPECT_FALSE(Win()->IsWaitingForReward());
+  Press(Win()->m_Draw_Btn_Obj);
+  Run(0.8f);
   EXPECT_EQ(UserData::GetGold(), 100);
-  EXPECT_EQ(UserData::GetGameStage(), 2) << "the stage passes once";
+}
+
+// ------------------------------------------------------------- once per win
+
+TEST_F(WinScreensTest, AWinsScreensOpenedAgainGrantTheClimbTheStepAndTheReportOnce) {
+  UserData::SetNoHasAdvert(1);
+  UserData::SetGold(0);
+  UserData::SetRecentPassAward(0, 5, 10);
+  UserData::SetPlayerRankAndScore(60000, 0);
+  int32_t rank = UserData::GetPlayerRank();
+  WinLevel(2);
+  int32_t climbed = UserData::GetPlayerRank();
+  int32_t score = UserData::GetPlayerScore();
+  EXPECT_LT(climbed, rank);
+  Press(Rank()->m_Close_Btn_Obj);
+  Run(0.6f);
+  int32_t progress = UserData::GetRecentPassAward_Progress();
+  EXPECT_GT(progress, 10);
+  Press(Pass()->m_Next_Btn_Obj);
+  ASSERT_TRUE(IsOpen(UIID::UI_Win));
+
+  // The same win's screens again (as a replay of them would open them).
+  UIManager::OpenUI(UIID::UI_Rank, UIID::UI_None);
+  EXPECT_EQ(UserData::GetPlayerRank(), climbed);
+  EXPECT_EQ(UserData::GetPlayerScore(), score);
+  EXPECT_EQ(Rank()->curRank, rank) << "the climb is shown again from where it started";
+  UIManager::OpenUI(UIID::UI_PassAward, UIID::UI_None);
+  Run(0.6f);
+  EXPECT_EQ(UserData::GetRecentPassAward_Progress(), progress);
+  EXPECT_EQ(Pass()->progress, progress);
+  Press(Pass()->m_Next_Btn_Obj);
+  auto events = world->Analytics();
+  EXPECT_EQ(std::count(events.begin(), events.end(), "GameLevel/Win/level_1"), 1);
+
+  Run(1.1f);
+  Press(Win()->m_Draw_Btn_Obj);
+  Run(0.8f);
+  EXPECT_EQ(UserData::GetGold(), 200);
+  EXPECT_EQ(UserData::GetGameStage(), 2);
+  EXPECT_FALSE(PendingWin::Load().has_value());
+}
+
+TEST_F(WinScreensTest, AGameLeftBeforeTheClaimPaysTheWinAtItsNextStartAndPassesTheStage) {
+  struct Case {
+    const char* name;
+    bool doubled;  // the doubling advert was earned before the game ended
+  };
+  for (const Case& c : {Case{"on the win screen", false}, Case{"with the doubling earned", true}}) {
+    PendingWin::Clear();
+    UserData::SetGameStage(1);
+    UserData::SetGold(5);
+    Cache().OnReset();
+    WinLevel(2);
+    Press(Rank()->m_Close_Btn_Obj);
+    Run(0.6f);
+    Press(Pass()->m_Next_Btn_Obj);
+    CloseInterstitial();
+    int32_t multiplier = 1;
+    const int32_t base = Win()->goldNum;
+    if (c.doubled) {
+      Press(Win()->m_DoubleDraw_Btn_Obj);
+      multiplier = Win()->curDoubleVar;
+      Run(1.1f);
+      ASSERT_TRUE(world->sdk().pressClose());
+      Run(0.55f);  // paid and shown; the game ends before the coins land
+      ASSERT_TRUE(Win()->IsRewardTaken());
+    }
+    int32_t rank = UserData::GetPlayerRank();
+    EXPECT_EQ(UserData::GetGameStage(), 1) << c.name;
+    EXPECT_EQ(UserData::GetGold(), 5) << c.name;
+
+    // The next start.
+    EXPECT_TRUE(PendingWin::SettleAtStart()) << c.name;
+    EXPECT_EQ(UserData::GetGold(), 5 + base * multiplier) << c.name;
+    EXPECT_EQ(UserData::GetGameStage(), 2) << c.name;
+    EXPECT_EQ(UserData::GetPlayerRank(), rank) << c.name;
+    EXPECT_FALSE(PendingWin::SettleAtStart()) << c.name << ": paid once";
+    EXPECT_EQ(UserData::GetGold(), 5 + base * multiplier) << c.name;
+    UIManager::CloseAllUI();
+    UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
+  }
+}
+
+TEST(PendingWinRecord, ReadsOnlyWhatItWroteAndAStoreWithoutOneLoadsAsBefore) {
+  engine::SettingsStore store;
+  UserData::Bind(&store);
+  UserData::SetGameStage(3);
+  EXPECT_FALSE(PendingWin::Load().has_value());
+  EXPECT_FALSE(PendingWin::SettleAtStart());
+  EXPECT_EQ(store.size(), 1u) << "nothing written for an old store";
+
+  PendingWin win;
+  win.stage = 3;
+  win.gold = 120;
+  win.multiplier = 5;
+  win.ranked = true;
+  win.rankGain = 44;
+  win.scoreGain = 90;
+  win.passStepped = true;
+  win.Save();
+  std::optional<PendingWin> back = PendingWin::Load();
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->ToText(), win.ToText());
+  EXPECT_EQ(back->Payout(), 600);
+  for (const char* bad : {"", "3 120", "3 120 5 1 44 90 1 0 9", "0 120 1 0 0 0 0 0", "3 -5 1 0 0 0 0 0", "3 x 1 0 0 0 0 0"})
+    EXPECT_FALSE(PendingWin::FromText(bad).has_value()) << bad;
+  UserData::SetGameStage(4);
+  EXPECT_FALSE(PendingWin::Load().has_value()) << "a record of a stage already passed is stale";
+  EXPECT_FALSE(PendingWin::SettleAtStart());
+  EXPECT_FALSE(store.hasKey(PendingWin::kKey));
+  UserData::Bind(nullptr);
 }
 
 class WinScreensNoAdvertTest : public WinScreensTest {

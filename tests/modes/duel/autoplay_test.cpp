@@ -2,6 +2,7 @@
 // alone, an unskilled one throws at wrong options, and a seed replays the
 // same games.
 #include "app/autoplay.h"
+#include "data/user_data.h"
 
 #include "duel_fixture.h"
 
@@ -59,7 +60,7 @@ TEST_F(AutoplayTest, AnUnskilledBotThrowsAtWrongOptions) {
   EXPECT_GT(wrong, 0);
 }
 
-TEST_F(AutoplayTest, AStageWhoseModeCannotBeBuiltIsSkipped) {
+TEST_F(AutoplayTest, AStageWhoseModeCannotBeBuiltStopsTheRunAndKeepsTheStoredStage) {
   Boot(DuelLevel(1, 1));
   LevelData broken = DuelLevel(9, 1);  // no template for mode 9
   broken.level = 2;
@@ -72,12 +73,12 @@ TEST_F(AutoplayTest, AStageWhoseModeCannotBeBuiltIsSkipped) {
     scene.step(1.0f / 60);
     bot.update();
   }
-  ASSERT_EQ(bot.reports().size(), 3u);
+  ASSERT_EQ(bot.reports().size(), 2u);
   EXPECT_EQ(bot.reports()[0].result, "win");
-  EXPECT_EQ(bot.reports()[1].result, "skipped");
-  EXPECT_EQ(bot.reports()[2].result, "win");
-  EXPECT_EQ(bot.reports()[2].stage, 3);
-  EXPECT_TRUE(logs.contains("skipped"));
+  EXPECT_EQ(bot.reports()[1].result, "unbuilt");
+  EXPECT_TRUE(bot.stopped());
+  EXPECT_EQ(UserData::GetGameStage(), 2) << "the stage that cannot be built is never passed over";
+  EXPECT_TRUE(logs.contains("stage 2 (mode 9) cannot be built"));
 }
 
 class AutoplayReplayTest : public ::testing::Test {};
