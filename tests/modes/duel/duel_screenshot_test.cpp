@@ -1,7 +1,8 @@
 // Offscreen pictures of a duel on a portrait phone window, as the game camera
 // frames it: the start, the player stopped before its first gate with the aim
-// arc shown, the final steered throw down the reward row, and the win view. Saved beside
-// the test binary (screens/). Skipped where no GL context can be made.
+// arc shown, the final steered throw down the reward row, the win view, and a
+// gate in Japanese, Russian and Spanish. Saved beside the test binary
+// (screens/). Skipped where no GL context can be made.
 #include <filesystem>
 
 #include "duel_fixture.h"
@@ -79,3 +80,27 @@ TEST_F(DuelScreenshotTest, StartGateAndFinalThrow) {
 }
 
 }  // namespace
+
+// The player before its first gate in a language of another script or
+// accents: the question and its options must show in the fonts, no boxes.
+class DuelLanguageScreenshotTest : public DuelScreenshotTest, public ::testing::WithParamInterface<UI_Config::Lang> {};
+
+TEST_P(DuelLanguageScreenshotTest, AGateAsksInThePlayersLanguage) {
+  UserData::Bind(&store);
+  UserData::SetFirstLoginGame(1);
+  UserData::SetIsNewPlayer(1);
+  UserData::SetLang(static_cast<int32_t>(GetParam()));
+  Boot(DuelLevel(1, 2, "2"));
+  ASSERT_FALSE(UI_Config::questionLanguage.empty());
+  Qrn_Problem* gate = Gate(mode->PlayerProblems(), 0);
+  ASSERT_NE(gate, nullptr);
+  game->m_Camera_Obj->addComponent<engine::Camera>();
+  game->OnStartGame();
+  ASSERT_TRUE(StepUntil([&] { return !player->IsMove(); }, 10));
+  StepSeconds(0.3f);
+  Shoot(std::string("duel_gate_") + UI_Config::LanguageName(static_cast<int32_t>(GetParam())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DuelLanguageScreenshotTest,
+                         ::testing::Values(UI_Config::Lang::Japanese, UI_Config::Lang::Russian, UI_Config::Lang::Spain),
+                         [](const auto& info) { return std::string(UI_Config::LanguageName(static_cast<int32_t>(info.param))); });
