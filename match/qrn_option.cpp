@@ -1,6 +1,8 @@
 // An answer option slot: set-up, hits and the mark flashed on a hit.
 #include "match/qrn_option.h"
 
+#include <algorithm>
+
 #include "data/ui_config.h"
 #include "engine/core/scene.h"
 #include "engine/physics/box_collider.h"
@@ -8,10 +10,10 @@
 #include "engine/text/text_mesh.h"
 #include "engine/tween/tweens.h"
 #include "match/qrn_problem.h"
+#include "match/option_label.h"
 #include "match/text_fit.h"
 
 namespace {
-constexpr int kLabelLines = 2;
 constexpr float kMarkSeconds = 0.6f;
 const engine::Rgba kRight{0.20f, 0.80f, 0.30f, 1};
 const engine::Rgba kWrong{0.90f, 0.20f, 0.20f, 1};
@@ -41,7 +43,8 @@ void Qrn_Option::Init(const std::string& _option, engine::Node* _problem, const 
   isAnswer = false;
   option = _option;
   m_Problem_Obj = _problem;
-  if (engine::TextMesh* text = textMesh.get()) TextFit::Fit(*text, option, labelCharacterSize, labelSize, kLabelLines);
+  if (engine::TextMesh* text = textMesh.get()) 
+    TextFit::Fit(*text, option, labelCharacterSize, {labelSize.x * labelStretch, labelSize.y}, OptionLabel::kLines);
   if (engine::BoxCollider* box = boxCollider.get()) box->setEnabled(true);
   for (const std::string& answer : _answers) {
     if (answer == option) {
@@ -93,12 +96,14 @@ void Qrn_Option::ShowMark(bool correct) {
     text->color = engine::Rgba::white();  // over the option's own colour and the door alike
     text->setText(correct ? kTick : kCross);
   }
+  // A slot widened to share the gate's width must not stretch its mark.
+  const float across = 1 / std::max(0.01f, node().localScale().x);
   if (correct) {
-    mark->setLocalScale(engine::Vec3{0.2f, 0.2f, 0.2f});
-    engine::tween::scale(mark, 1.0f, 0.25f).ease(engine::Ease::OutBack);
+    mark->setLocalScale(engine::Vec3{0.2f * across, 0.2f, 0.2f});
+    engine::tween::scale(mark, engine::Vec3{across, 1, 1}, 0.25f).ease(engine::Ease::OutBack);
     return;
   }
-  mark->setLocalScale(engine::Vec3::one());
+  mark->setLocalScale(engine::Vec3{across, 1, 1});
   const engine::Vec3 home = markHome;
   mark->setLocalPosition(home);
   engine::Handle<engine::Node> markHandle(mark);

@@ -26,6 +26,8 @@ class Qrn_Option : public engine::Component {
   // Room for the label, in the label's local units: long options wrap and shrink into it.
   engine::Vec2 labelSize{1.2f, 0.8f};
   float labelCharacterSize = 0.1f;
+  // Set by the gate before Init when it widens the slot to share its width.
+  float labelStretch = 1;
 
   void Init(const std::string& _option, engine::Node* _problem, const std::vector<std::string>& _answers);
   // A ball touched the option. Ignored while the option is not armed.

@@ -16,6 +16,7 @@
 #include "engine/text/text_mesh.h"
 #include "engine/tween/tweens.h"
 #include "match/qrn_option.h"
+#include "match/option_label.h"
 #include "match/text_fit.h"
 
 namespace {
@@ -70,11 +71,14 @@ void Qrn_Problem::Init(const TrapData& _data) {
     options.resize(slots);
   }
   if (options.empty()) engine::log::warn("question %d has no options", _data.id);
+  SpreadOptions(options.size());
   for (size_t k = 0; k < options.size(); ++k) {
     engine::Node* slot = holder->child(k);
     slot->setActive(true);
-    if (Qrn_Option* opt = slot->getComponent<Qrn_Option>()) opt->Init(options[k], &node(), answers);
-    else engine::log::error("question %d: option slot %zu has no Qrn_Option", _data.id, k);
+    if (Qrn_Option* opt = slot->getComponent<Qrn_Option>()) {
+      opt->labelStretch = spreadWidth <= 0 ? 1 : OptionLabel::Widening(static_cast<int>(slots), static_cast<int>(options.size()));
+      opt->Init(options[k], &node(), answers);
+    } else engine::log::error("question %d: option slot %zu has no Qrn_Option", _data.id, k);
   }
 
   // Every answer must be among the options; content that breaks this would
@@ -99,6 +103,24 @@ void Qrn_Problem::ShowPicture(const std::string& path) {
   if (const engine::Sprite* sprite = renderer->sprite.get(); sprite && sprite->size.x > 0 && sprite->size.y > 0 &&
                                                            pictureSize.x > 0 && pictureSize.y > 0)
     renderer->pixelsPerUnit = std::max(sprite->size.x / pictureSize.x, sprite->size.y / pictureSize.y);
+}
+
+void Qrn_Problem::SpreadOptions(size_t shown) {
+  // Three options on a four-slot gate would leave a quarter of the board
+  // empty and the labels narrower than they need be.
+  engine::Node* holder = m_OptionTra_Obj.get();
+  if (spreadWidth <= 0 || shown == 0 || !holder || holder->childCount() == 0) return;
+  const float lane = spreadWidth / static_cast<float>(shown);
+  const float widen = OptionLabel::Widening(static_cast<int>(holder->childCount()), static_cast<int>(shown));
+  for (size_t k = 0; k < shown; ++k) {
+    engine::Node* slot = holder->child(k);
+    engine::Vec3 p = slot->localPosition();
+    p.x = -spreadWidth / 2 + lane * (static_cast<float>(k) + 0.5f);
+    slot->setLocalPosition(p);
+    slot->setLocalScale({widen, 1, 1});
+    // The label and the mark keep their proportions.
+    for (size_t c = 0; c < slot->childCount(); ++c) slot->child(c)->setLocalScale({1 / widen, 1, 1});
+  }
 }
 
 void Qrn_Problem::OnAddAnswerObj(engine::Node* _obj) { answerObj_List.emplace_back(_obj); }

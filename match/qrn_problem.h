@@ -37,6 +37,9 @@ class Qrn_Problem : public engine::Component {
   engine::Vec2 textSize{5.5f, 1.6f};
   float textCharacterSize = 0.12f;
   engine::Vec2 pictureSize{3.0f, 2.2f};
+  // The width the shown options share (slot centres evenly across it, slots
+  // widened alike); 0 keeps the template's slots as they stand.
+  float spreadWidth = 0;
 
   void Init(const TrapData& _data);
   void OnAddAnswerObj(engine::Node* _obj);
@@ -68,10 +71,12 @@ class Qrn_Problem : public engine::Component {
     t.field("textSize", &Qrn_Problem::textSize);
     t.field("textCharacterSize", &Qrn_Problem::textCharacterSize);
     t.field("pictureSize", &Qrn_Problem::pictureSize);
+    t.field("spreadWidth", &Qrn_Problem::spreadWidth);
   }
 
  private:
   void ShowPicture(const std::string& path);
+  void SpreadOptions(size_t shown);
 
   engine::Handle<engine::BoxCollider> boxCollider;
   int32_t answerNum = 0;

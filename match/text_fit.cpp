@@ -4,12 +4,19 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/text/text_layout.h"
 #include "engine/text/text_mesh.h"
+#include "match/word_breaks.h"
 
 namespace TextFit {
+namespace {
 
-std::string Wrap(const std::string& text, int lines) {
-  if (lines <= 1 || text.find('\n') != std::string::npos) return text;
+constexpr float kWrapMargin = 1.05f;    // a second line must buy this much size
+constexpr float kHyphenMargin = 1.08f;  // and a split word a little more,
+constexpr float kSplitWordBelow = 0.6f;  // only when whole words would be hard to read
+constexpr float kPixelsPerUnit = 10;    // TextMesh: one em is fontSize × characterSize / 10 units
+
+std::vector<std::string> Words(const std::string& text) {
   std::vector<std::string> words;
   size_t start = 0;
   while (start <= text.size()) {
@@ -18,6 +25,48 @@ std::string Wrap(const std::string& text, int lines) {
     if (blank > start) words.push_back(text.substr(start, blank - start));
     start = blank + 1;
   }
+  return words;
+}
+
+std::string Join(const std::vector<std::string>& words, size_t from, size_t to) {
+  std::string out;
+  for (size_t i = from; i < to; ++i) {
+    if (!out.empty()) out += ' ';
+    out += words[i];
+  }
+  return out;
+}
+
+struct Candidate {
+  std::string text;
+  float margin;
+  bool splitsWord = false;
+};
+
+std::vector<Candidate> Candidates(const std::string& text, int maxLines) {
+  std::vector<Candidate> out{{text, 1}};
+  if (maxLines <= 1 || text.find('\n') != std::string::npos) return out;
+  for (int lines = 2; lines <= maxLines; ++lines) out.push_back({Wrap(text, lines), kWrapMargin});
+  // Every two-line split: at a blank, or inside one word at a natural break.
+  const std::vector<std::string> words = Words(text);
+  for (size_t i = 1; i < words.size(); ++i)
+    out.push_back({Join(words, 0, i) + "\n" + Join(words, i, words.size()), kWrapMargin});
+  for (size_t i = 0; i < words.size(); ++i) {
+    for (const WordBreaks::Break& b : WordBreaks::Find(words[i])) {
+      std::string before = Join(words, 0, i), after = Join(words, i + 1, words.size());
+      std::string split = WordBreaks::Split(words[i], b);
+      out.push_back({(before.empty() ? "" : before + " ") + split + (after.empty() ? "" : " " + after),
+                     b.addHyphen ? kHyphenMargin : kWrapMargin, b.addHyphen});
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string Wrap(const std::string& text, int lines) {
+  if (lines <= 1 || text.find('\n') != std::string::npos) return text;
+  const std::vector<std::string> words = Words(text);
   if (words.size() < 2) return text;
   // Greedy fill up to a target length per line (in bytes: close enough to
   // pick the break points; the measured size decides the final scale).
@@ -25,8 +74,7 @@ std::string Wrap(const std::string& text, int lines) {
   std::string out;
   size_t lineLength = 0;
   int lineCount = 1;
-  for (size_t i = 0; i < words.size(); ++i) {
-    const std::string& w = words[i];
+  for (const std::string& w : words) {
     if (lineLength > 0) {
       bool breakHere = lineCount < lines && lineLength + 1 + w.size() > target;
       if (breakHere) {
@@ -44,33 +92,52 @@ std::string Wrap(const std::string& text, int lines) {
   return out;
 }
 
+Fitting Choose(const std::string& text, engine::Vec2 box, int maxLines, const Measurer& measure) {
+  if (box.x <= 0 || box.y <= 0) return {text, 1};
+  Fitting best{text, -1};
+  std::string last;
+  bool first = true;
+  for (const Candidate& c : Candidates(text, maxLines)) {
+    if (!first && c.text == last) continue;
+    if (c.splitsWord && best.scale >= kSplitWordBelow) continue;
+    first = false;
+    last = c.text;
+    engine::Vec2 size = measure(c.text);
+    float scale = 1;
+    if (size.x > box.x) scale = std::min(scale, box.x / size.x);
+    if (size.y > box.y) scale = std::min(scale, box.y / size.y);
+    if (best.scale < 0 || scale > best.scale * c.margin) best = {c.text, scale};
+  }
+  best.scale = std::max(best.scale, 0.01f);
+  return best;
+}
+
+Fitting Measure(engine::FontAtlas& atlas, const std::string& text, float fontSize, float characterSize,
+                engine::Vec2 box, int maxLines) {
+  engine::TextSettings settings;
+  settings.fontSize = fontSize;
+  settings.horizontalOverflow = engine::HorizontalOverflow::Overflow;
+  const float unit = characterSize / kPixelsPerUnit;
+  return Choose(text, box, maxLines, [&](const std::string& candidate) {
+    engine::Vec2 size = engine::measureText(atlas, candidate, settings);
+    return engine::Vec2{size.x * unit, size.y * unit};
+  });
+}
+
 void Fit(engine::TextMesh& mesh, const std::string& text, float characterSize, engine::Vec2 box, int maxLines) {
   if (box.x <= 0 || box.y <= 0 || characterSize <= 0) {
     mesh.characterSize = characterSize;
     mesh.setText(text);
     return;
   }
-  std::string best = text;
-  float bestScale = -1;
-  std::string last;
-  for (int lines = 1; lines <= std::max(1, maxLines); ++lines) {
-    std::string candidate = Wrap(text, lines);
-    if (candidate == last) continue;
-    last = candidate;
-    mesh.characterSize = characterSize;
+  mesh.characterSize = characterSize;
+  Fitting fit = Choose(text, box, maxLines, [&](const std::string& candidate) {
     mesh.setText(candidate);
     engine::Vec3 size = mesh.bounds().size();
-    float scale = 1;
-    if (size.x > box.x) scale = std::min(scale, box.x / size.x);
-    if (size.y > box.y) scale = std::min(scale, box.y / size.y);
-    // A wrap must win clearly to be worth a second line.
-    if (scale > bestScale * 1.05f) {
-      bestScale = scale;
-      best = candidate;
-    }
-  }
-  mesh.characterSize = characterSize * std::max(bestScale, 0.01f);
-  mesh.setText(best);
+    return engine::Vec2{size.x, size.y};
+  });
+  mesh.characterSize = characterSize * fit.scale;
+  mesh.setText(fit.text);
 }
 
 }  // namespace TextFit

@@ -7,11 +7,11 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/text/text_mesh.h"
 #include "engine/tween/tweens.h"
+#include "match/option_label.h"
 #include "match/text_fit.h"
 #include "modes/runner/qrn_mode_2_problem.h"
 
 namespace {
-constexpr int kLabelLines = 2;
 constexpr float kMarkSeconds = 0.5f;
 }  // namespace
 
@@ -25,7 +25,8 @@ void Qrn_Mode_2_Option::Init(const std::string& _option, engine::Node* _problem,
   isAnswer = false;
   option = _option;
   m_Problem_Obj = _problem;
-  if (engine::TextMesh* text = textMesh.get()) TextFit::Fit(*text, option, labelCharacterSize, labelSize, kLabelLines);
+  if (engine::TextMesh* text = textMesh.get()) 
+    TextFit::Fit(*text, option, labelCharacterSize, {labelSize.x * labelStretch, labelSize.y}, OptionLabel::kLines);
   if (engine::BoxCollider* box = boxCollider.get()) box->setEnabled(true);
   for (const std::string& answer : _answers) {
     if (answer != option) continue;  // exact: letter case and blanks count

@@ -24,6 +24,8 @@ class Qrn_Mode_2_Option final : public engine::Component {
   // Room for the label, in its local units: long options wrap and shrink into it.
   engine::Vec2 labelSize{2.6f, 1.2f};
   float labelCharacterSize = 0.16f;
+  // Set by the gate before Init when it widens the slot to share its width.
+  float labelStretch = 1;
 
   void Init(const std::string& _option, engine::Node* _problem, const std::vector<std::string>& _answers);
   void OnCollisionBall();

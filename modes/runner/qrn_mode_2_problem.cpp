@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/text/text_mesh.h"
+#include "match/option_label.h"
 #include "match/text_fit.h"
 #include "modes/runner/qrn_mode_2.h"
 #include "modes/runner/qrn_mode_2_option.h"
@@ -61,8 +62,10 @@ void Qrn_Mode_2_Problem::Init(int32_t _id, const TrapData& _data) {
   for (size_t k = 0; k < options.size(); ++k) {
     engine::Node* slot = holder->child(k);
     slot->setActive(true);
-    if (auto* opt = slot->getComponent<Qrn_Mode_2_Option>()) opt->Init(options[k], &node(), answers);
-    else engine::log::error("runner gate %d: option slot %zu has no Qrn_Mode_2_Option", id, k);
+    if (auto* opt = slot->getComponent<Qrn_Mode_2_Option>()) {
+      opt->labelStretch = spreadWidth <= 0 ? 1 : OptionLabel::Widening(static_cast<int>(holder->childCount()), static_cast<int>(options.size()));
+      opt->Init(options[k], &node(), answers);
+    } else engine::log::error("runner gate %d: option slot %zu has no Qrn_Mode_2_Option", id, k);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/text/text_mesh.h"
+#include "match/option_label.h"
 #include "match/qrn_option.h"
 #include "match/qrn_problem.h"
 #include "match_fixture.h"
@@ -117,6 +118,34 @@ TEST_F(QrnProblemTest, OptionsAreMatchedExactlyAndFillTheSlotsInOrder) {
     for (const auto& obj : problem->answerObj_List) right.push_back(static_cast<size_t>(obj->siblingIndex()));
     EXPECT_EQ(right, c.right);
   }
+}
+
+TEST_F(QrnProblemTest, FewerOptionsShareTheWholeBoard) {
+  struct Case {
+    const char* options;
+    std::vector<float> x;
+    float widen;
+  };
+  const Case cases[] = {
+      {"A/B/C/D", {-2.25f, -0.75f, 0.75f, 2.25f}, 1},
+      {"A/B/C", {-2, 0, 2}, 4.0f / 3},
+      {"A/B", {-1.5f, 1.5f}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    problem->Init(Question(c.options, "A"));
+    for (size_t k = 0; k < c.x.size(); ++k) {
+      EXPECT_FLOAT_EQ(Slot(k)->localPosition().x, c.x[k]);
+      EXPECT_FLOAT_EQ(Slot(k)->localScale().x, c.widen);
+      EXPECT_FLOAT_EQ(Slot(k)->child(0)->localScale().x * c.widen, 1);  // the label keeps its shape
+      EXPECT_FLOAT_EQ(Option(k)->labelStretch, c.widen);
+    }
+  }
+  // A long word gets the wider room and stays as large as the validator says.
+  problem->Init(Question("Hummingbird/Sparrow/Kiwi", "Hummingbird"));
+  const engine::TextMesh* label = Option(0)->GetTextMesh();
+  EXPECT_NEAR(label->characterSize / Option(0)->labelCharacterSize, OptionLabel::Scale("Hummingbird", 1, 3), 1e-3f);
+  EXPECT_GE(label->characterSize / Option(0)->labelCharacterSize, OptionLabel::kFloor);
 }
 
 TEST_F(QrnProblemTest, TheDoorsStopTheProbeUntilTheGateOpens) {

@@ -16,6 +16,7 @@
 #include "match/qrn_award_var.h"
 #include "match/qrn_duel_award_var.h"
 #include "match/qrn_glass.h"
+#include "match/option_label.h"
 #include "match/qrn_option.h"
 #include "match/qrn_problem.h"
 #include "match_fixture.h"
@@ -69,7 +70,14 @@ TEST_F(TemplatesTest, GatesHoldTheirPartsOnTheRightLayers) {
         EXPECT_NE(slot->getComponent<engine::BoxCollider>(), nullptr);
         EXPECT_NE(slot->getComponent<engine::MeshRenderer>(), nullptr);
         EXPECT_NE(slot->child(0)->getComponent<engine::TextMesh>(), nullptr);
+        // The validator replays the label fit with these figures.
+        const Qrn_Option* option = slot->getComponent<Qrn_Option>();
+        EXPECT_FLOAT_EQ(option->labelSize.x, OptionLabel::kDuelLabelBox.x);
+        EXPECT_FLOAT_EQ(option->labelSize.y, OptionLabel::kDuelLabelBox.y);
+        EXPECT_FLOAT_EQ(option->labelCharacterSize, OptionLabel::kDuelCharacterSize);
+        EXPECT_FLOAT_EQ(slot->child(0)->getComponent<engine::TextMesh>()->fontSize, 40);
       }
+      EXPECT_FLOAT_EQ(problem->spreadWidth, OptionLabel::kDuelSpreadWidth);
     }
   }
 }

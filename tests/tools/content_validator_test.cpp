@@ -220,6 +220,21 @@ TEST_F(ContentValidatorTest, GlyphsAreCheckedWhenAFontCheckIsGiven) {
   EXPECT_EQ(problems[1].text(), "Language/Japanese: line 2: txt_unit_day: no font of the game has the characters \"日\"");
 }
 
+TEST_F(ContentValidatorTest, AnOptionTooLongForItsGateIsRefused) {
+  files["Config/TrapConfig"]["traps"].push_back(
+      question(1004, 1, "Which word?", "Pneumonoultramicroscopicsilicovolcanoconiosis/Cat", "Cat"));
+  validate();  // writes the files
+  engine::LogCapture quiet;
+  std::vector<std::string> problems;
+  for (const auto& p : ValidateContent(root, GameFontOptions())) problems.push_back(p.text());
+  ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+  EXPECT_NE(problems[0].find("traps[4] (id 1004): options: option \"Pneumonoultramicroscopicsilicovolcanoconiosis\" "
+                             "shrinks to 0."),
+            std::string::npos)
+      << problems[0];
+  EXPECT_NE(problems[0].find("on the mode 2 gate"), std::string::npos) << problems[0];  // the runner's lanes are the tighter fit
+}
+
 }  // namespace
 
 namespace {

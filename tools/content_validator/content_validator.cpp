@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -18,6 +19,7 @@
 #include "engine/text/utf8.h"
 #include "tools/content_validator/answer_tells.h"
 #include "tools/content_validator/question_files.h"
+#include "match/option_label.h"
 
 namespace {
 
@@ -150,9 +152,65 @@ class Checker {
     return slots;
   }
 
+  // The modes whose levels draw each type.
+  static std::map<int, std::set<int>> modesByType(const std::map<int, LevelConfig>& lists) {
+    std::map<int, std::set<int>> modes;
+    for (const auto& [n, list] : lists)
+      for (const LevelData& level : list.levels)
+        if (auto types = ContentText::ParseIntList(level.trapTypes))
+          for (int type : *types) modes[type].insert(level.mode);
+    return modes;
+  }
+
+  // The smallest label of `option` among the gates of `modes`, as (scale, mode).
+  std::pair<float, int> smallestLabel(const std::string& option, const std::set<int>& modes, int shown) const {
+    std::pair<float, int> smallest{1.0f, 0};
+    for (int mode : modes) {
+      float scale = options_.labelScale(option, mode, shown);
+      if (scale < smallest.first) smallest = {scale, mode};
+    }
+    return smallest;
+  }
+
+  void checkLabels(const std::string& file, const std::string& at, const std::vector<std::string>& options,
+                   const std::set<int>& modes) {
+    if (!options_.labelScale) return;
+    for (const std::string& o : options) {
+      auto [scale, mode] = smallestLabel(o, modes, static_cast<int>(options.size()));
+      if (scale < OptionLabel::kFloor) {
+        char figure[96];
+        std::snprintf(figure, sizeof figure, "%.2f of its size on the mode %d gate (%.2f stays readable)",
+                      static_cast<double>(scale), mode, static_cast<double>(OptionLabel::kFloor));
+        problem(file, at, "options", "option \"" + o + "\" shrinks to " + figure + ": shorten it");
+      }
+    }
+  }
+
+ public:
+  std::vector<LabelFit> replayLabels() {
+    std::vector<LabelFit> out;
+    std::map<int, LevelConfig> lists;
+    for (int n = 1; n <= StaticData::modeSum; ++n)
+      if (auto list = read<LevelConfig>(StaticData::LevelUrl + std::to_string(n), "levels")) lists[n] = *list;
+    auto traps = read<TrapConfig>(StaticData::TrapUrl, "traps");
+    if (!traps || !options_.labelScale) return out;
+    std::map<int, std::set<int>> modes = modesByType(lists);
+    for (const TrapData& q : traps->traps) {
+      std::vector<std::string> options = ContentText::Split(q.options);
+      for (const std::string& o : options) {
+        auto [scale, mode] = smallestLabel(o, modes[q.type], static_cast<int>(options.size()));
+        out.push_back({q.id, o, mode, scale});
+      }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const LabelFit& a, const LabelFit& b) { return a.scale < b.scale; });
+    return out;
+  }
+
+ private:
   void checkQuestions(const TrapConfig& config, const std::map<int, LevelConfig>& lists) {
     const std::string& file = StaticData::TrapUrl;
     std::map<int, int> slots = slotsByType(lists);
+    std::map<int, std::set<int>> modes = modesByType(lists);
     std::map<int32_t, size_t> ids;
     std::map<std::string, size_t> seen;
     std::map<int, std::map<int, int>> answerSlots;  // type → slot → count
@@ -198,6 +256,7 @@ class Checker {
         problem(file, at, picture ? "sprite" : "problem", "the same question as " + label(file, it->second));
       checkGlyphs(file, at, "problem", q.problem);
       checkGlyphs(file, at, "options", q.options);
+      checkLabels(file, at, options, modes[q.type]);
     }
     // The correct option must not sit in one slot so often that players learn it.
     for (const auto& [type, bySlot] : answerSlots) {
@@ -383,7 +442,12 @@ ContentValidatorOptions GameFontOptions() {
     for (char32_t c : engine::missingGlyphs(text)) engine::appendUtf8(out, c);
     return out;
   };
+  options.labelScale = OptionLabel::Scale;
   return options;
+}
+
+std::vector<LabelFit> ReplayLabels(const std::filesystem::path& assetsRoot) {
+  return Checker(assetsRoot, GameFontOptions()).replayLabels();
 }
 
 bool ContentReport::failed() const {

@@ -3,7 +3,8 @@
 // draw enough questions, options fit the gates, pictures and item templates
 // exist, language files carry exactly the English keys, the question files of
 // every language stand in for the English bank, no bank gives its answers
-// away by their rank or length, and every text has glyphs in the game's fonts.
+// away by their rank or length, every text has glyphs in the game's fonts
+// and option labels stay readable on their gates.
 #pragma once
 #include <filesystem>
 #include <functional>
@@ -49,7 +50,23 @@ struct ContentValidatorOptions {
   // The characters of `text` that no font of the game has (UTF-8), or "".
   // Without it the glyph check is skipped.
   std::function<std::string(const std::string& text)> missingGlyphs;
+  // The scale of the design size at which an option label shows on a gate of
+  // `mode` with `shown` options (OptionLabel::Scale). Without it the label
+  // floor is not checked.
+  std::function<float(const std::string& option, int mode, int shown)> labelScale;
 };
+
+// One option label as the gates would show it at its smallest.
+struct LabelFit {
+  int id = 0;  // of the question
+  std::string option;
+  int mode = 0;  // the mode whose gate shows it smallest
+  float scale = 1;
+};
+
+// Every option of the English bank under `assetsRoot` with its smallest label
+// scale over the modes that draw the question, smallest first.
+std::vector<LabelFit> ReplayLabels(const std::filesystem::path& assetsRoot);
 
 // The options of a real check: pictures and templates as above, glyphs against
 // the fonts the game ships.

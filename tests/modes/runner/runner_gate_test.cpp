@@ -2,6 +2,7 @@
 // answers, a wrong option closing the gate at once, each option reacting once,
 // and what passing a right or a wrong option does to the runner and the overlay.
 #include "engine/text/text_mesh.h"
+#include "match/option_label.h"
 #include "modes/runner/qrn_mode_2_option.h"
 #include "runner_fixture.h"
 
@@ -48,6 +49,12 @@ TEST_F(RunnerGateTest, TwoOptionsShareTheWholeWidthAndTheThirdSlotStaysHidden) {
   EXPECT_GE(gate->spreadWidth / 2, Qrn_Mode_2_Player::kSteerLimit);
   EXPECT_FLOAT_EQ(holder->child(0)->localScale().x, 1.5f);
   EXPECT_FLOAT_EQ(holder->child(0)->child(0)->localScale().x * 1.5f, 1);  // the label keeps its shape
+  // and has the room the content validator replays.
+  EXPECT_FLOAT_EQ(Slot(gate, 0)->labelStretch, 1.5f);
+  EXPECT_FLOAT_EQ(gate->spreadWidth, OptionLabel::kRunnerSpreadWidth);
+  EXPECT_FLOAT_EQ(Slot(gate, 0)->labelSize.x, OptionLabel::kRunnerLabelBox.x);
+  EXPECT_FLOAT_EQ(Slot(gate, 0)->labelSize.y, OptionLabel::kRunnerLabelBox.y);
+  EXPECT_FLOAT_EQ(Slot(gate, 0)->labelCharacterSize, OptionLabel::kRunnerCharacterSize);
 }
 
 TEST_F(RunnerGateTest, AWrongOptionClosesTheGateEvenAfterARightOne) {
