@@ -235,6 +235,20 @@ TEST_F(ContentValidatorTest, AnOptionTooLongForItsGateIsRefused) {
   EXPECT_NE(problems[0].find("on the mode 2 gate"), std::string::npos) << problems[0];  // the runner's lanes are the tighter fit
 }
 
+TEST_F(ContentValidatorTest, ATranslatedOptionTooLongForItsGateIsRefusedInItsLanguage) {
+  files["Language/Questions/Spain"]["questions"]["10001"]["options"] = "Rojo/Azul/Esternocleidomastoideo/Rosa";
+  validate();  // writes the files
+  engine::LogCapture quiet;
+  std::vector<std::string> problems;
+  for (const auto& p : ValidateContent(root, GameFontOptions())) problems.push_back(p.text());
+  ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+  EXPECT_NE(problems[0].find("Language/Questions/Spain: questions \"10001\": options: option \"Esternocleidomastoideo\" "
+                             "shrinks to 0."),
+            std::string::npos)
+      << problems[0];
+  EXPECT_NE(problems[0].find("on the mode 1 gate"), std::string::npos) << problems[0];
+}
+
 }  // namespace
 
 namespace {

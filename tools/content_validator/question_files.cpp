@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <set>
 
 #include "data/content_text.h"
 #include "data/gate_slots.h"
+#include "match/option_label.h"
 #include "tools/content_validator/answer_tells.h"
 
 namespace {
@@ -30,9 +32,10 @@ bool HasWords(const std::string& options) {
 class LanguageChecker {
  public:
   LanguageChecker(const LanguageFile& language, const TrapConfig& english, const std::map<int, int>& slots,
-                  const ContentValidatorOptions& options, std::vector<ContentProblem>& problems)
+                  const std::map<int, std::set<int>>& modes, const ContentValidatorOptions& options,
+                  std::vector<ContentProblem>& problems)
       : file_(std::string("Language/Questions/") + language.name), language_(language), english_(english),
-        slots_(slots), options_(options), problems_(problems) {}
+        slots_(slots), modes_(modes), options_(options), problems_(problems) {}
 
   void problem(const std::string& record, const std::string& field, const std::string& message, bool warning = false) {
     problems_.push_back({file_, record, field, message, warning});
@@ -42,6 +45,28 @@ class LanguageChecker {
     if (!options_.missingGlyphs || text.empty()) return;
     std::string missing = options_.missingGlyphs(text);
     if (!missing.empty()) problem(record, field, "no font of the game has the characters \"" + missing + "\"");
+  }
+
+  // Every option label of the language's text, replayed on the gates of the
+  // modes that draw the question's type: none may shrink below the floor.
+  void labels(const std::string& record, const std::string& options, int32_t type) {
+    auto modes = modes_.find(type);
+    if (!options_.labelScale || options.empty() || modes == modes_.end()) return;
+    std::vector<std::string> pieces = ContentText::Split(options);
+    for (const std::string& o : pieces) {
+      float smallest = 1;
+      int at = 0;
+      for (int mode : modes->second) {
+        float scale = options_.labelScale(o, mode, static_cast<int>(pieces.size()));
+        if (scale < smallest) smallest = scale, at = mode;
+      }
+      if (smallest < OptionLabel::kFloor) {
+        char figure[96];
+        std::snprintf(figure, sizeof figure, "%.2f of its size on the mode %d gate (%.2f stays readable)",
+                      static_cast<double>(smallest), at, static_cast<double>(OptionLabel::kFloor));
+        problem(record, "options", "option \"" + o + "\" shrinks to " + figure + ": shorten it");
+      }
+    }
   }
 
   void translations(const QuestionLanguage& lang, QuestionFileFigures& figures) {
@@ -68,6 +93,7 @@ class LanguageChecker {
         if (!o.empty() && (o.front() == ' ' || o.back() == ' ')) problem(at, "options", "option \"" + o + "\" has blanks around it");
       glyphs(at, "problem", text.problem);
       glyphs(at, "options", text.options);
+      labels(at, text.options, q.type);
       ++figures.translated;
     }
     std::string missing;
@@ -126,6 +152,7 @@ class LanguageChecker {
         problem(at, "answers", "every option is correct, so the question asks nothing");
       glyphs(at, "problem", q.problem);
       glyphs(at, "options", q.options);
+      labels(at, q.options, q.type);
     }
   }
 
@@ -158,6 +185,7 @@ class LanguageChecker {
   const LanguageFile& language_;
   const TrapConfig& english_;
   const std::map<int, int>& slots_;
+  const std::map<int, std::set<int>>& modes_;
   const ContentValidatorOptions& options_;
   std::vector<ContentProblem>& problems_;
 };
@@ -177,9 +205,14 @@ std::vector<QuestionFileFigures> CheckQuestionFiles(const engine::Resources& res
                                                     const std::map<int, int>& slotsByType,
                                                     const ContentValidatorOptions& options,
                                                     std::vector<ContentProblem>& problems) {
+  std::map<int, std::set<int>> modes;  // the modes whose levels draw each type
+  for (const auto& [n, list] : lists)
+    for (const LevelData& level : list.levels)
+      if (auto types = ContentText::ParseIntList(level.trapTypes))
+        for (int type : *types) modes[type].insert(level.mode);
   std::vector<QuestionFileFigures> all;
   for (const LanguageFile& language : kLanguageFiles) {
-    LanguageChecker check(language, english, slotsByType, options, problems);
+    LanguageChecker check(language, english, slotsByType, modes, options, problems);
     QuestionFileFigures& figures = all.emplace_back();
     figures.language = language.name;
     auto text = resources.readText(check.file_);
