@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "data/ui_config.h"
+#include "data/user_data.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/input/input_system.h"
@@ -48,6 +49,24 @@ Autoplay::Autoplay(engine::Scene& scene, AutoplayOptions options) : scene_(scene
   MatchHooks& hooks = MatchHooks::Get();
   savedShowWin_ = hooks.showWin;
   savedShowFail_ = hooks.showFail;
+  if (options_.throughScreens) {
+    // The end screens open as they always do; the bot only takes note.
+    ScreenPilot::Options pilotOptions;
+    pilotOptions.screen = options_.screen;
+    pilot_ = std::make_unique<ScreenPilot>(scene_, pilotOptions,
+                                           [this]() -> engine::Random& { return scene_.random().stream("autoplay-screens"); });
+    hooks.showWin = [this, screens = savedShowWin_] {
+      ended_ = true;
+      endedWin_ = true;
+      if (screens) screens();
+    };
+    hooks.showFail = [this, screens = savedShowFail_] {
+      ended_ = true;
+      endedWin_ = false;
+      if (screens) screens();
+    };
+    return;
+  }
   hooks.showWin = [this] {
     ended_ = true;
     endedWin_ = true;
@@ -77,17 +96,26 @@ std::string Autoplay::format(const AutoplayReport& r) {
   char line[192];
   std::snprintf(line, sizeof line, "stage %d mode %d %s right %d wrong %d x%.1f game %.1f s wall %.2f s", r.stage,
                 r.mode, r.result.c_str(), r.right, r.wrong, r.multiplier, r.gameSeconds, r.wallSeconds);
-  return line;
+  std::string text = line;
+  if (!r.throughScreens) return text;
+  std::snprintf(line, sizeof line, " | %s +%lld gold %d rank %d pass %d%% ads %d", r.choice.empty() ? "-" : r.choice.c_str(),
+                static_cast<long long>(r.paid), r.gold, r.rank, r.passProgress, r.adverts);
+  return text + line;
 }
 
 void Autoplay::update() {
   Qrn_Game* game = Qrn_Game::instance;
   if (finished() || !game || !UI_Config::instance || !UI_Config::instance->IsLoadedDone()) return;
+  if (options_.throughScreens) {
+    updateScreens();
+    return;
+  }
   switch (phase_) {
     case Phase::Boot:
       startLevel();
       return;
     case Phase::Ended:
+    case Phase::Screens:  // through the screens only
       phase_ = Phase::Boot;
       return;
     case Phase::Playing:
@@ -102,16 +130,85 @@ void Autoplay::update() {
     endLevel("timeout");
     return;
   }
-  engine::Node* modeObj = game->modeObj.get();
+  playLevel();
+}
+
+void Autoplay::playLevel() {
+  engine::Node* modeObj = Qrn_Game::instance->modeObj.get();
   Qrn_DuelMode* duel = modeObj ? modeObj->getComponent<Qrn_DuelMode>() : nullptr;
   Qrn_DuelPlayer* player = duel ? DuelPlayerOf(duel->Family()) : nullptr;
   if (duel && player) playDuel(*duel, *player);
   else if (auto* runner = modeObj ? modeObj->getComponent<Qrn_Mode_2>() : nullptr) playRunner(*runner);
 }
 
-void Autoplay::startLevel() {
+void Autoplay::updateScreens() {
   Qrn_Game* game = Qrn_Game::instance;
-  game->Init();
+  pilot_->update(static_cast<int32_t>(reports_.size()));
+  auto mainIsBack = [game] {
+    engine::Node* main = UIManager::instance ? UIManager::GetUi(UI_Config::UIID::UI_Main) : nullptr;
+    engine::Node* cut = UIManager::instance ? UIManager::GetUi(UI_Config::UIID::UI_CutTo) : nullptr;
+    return main && main->activeInHierarchy() && !(cut && cut->activeInHierarchy()) &&
+           game->gameState != GameState::Playing;
+  };
+  switch (phase_) {
+    case Phase::Boot:
+    case Phase::Ended:
+      if (game->gameState == GameState::Playing) {
+        beginLevel();
+        phase_ = Phase::Playing;
+      } else if (mainIsBack() && !game->modeObj && pilot_->idleSeconds() > 1) {
+        beginLevel();
+        current_.result = "unbuilt";
+        reports_.push_back(current_);
+        if (onStage) onStage(reports_.back());
+        stop("the stage cannot be built (its level record or mode is missing); the stored stage stays");
+      } else if (pilot_->idleSeconds() > options_.screenTimeout) {
+        stop("no screen moved on");
+      }
+      return;
+    case Phase::Playing:
+      countHits();
+      if (ended_) {
+        endLevel(endedWin_ ? "win" : "fail");
+        return;
+      }
+      if (scene_.time().gameTime - levelStartGame_ > options_.levelTimeout) {
+        endLevel("timeout");
+        stop("the level did not end");
+        return;
+      }
+      playLevel();
+      return;
+    case Phase::Screens:
+      if (mainIsBack()) finishStage();
+      else if (pilot_->idleSeconds() > options_.screenTimeout) stop("no screen moved on");
+      return;
+  }
+}
+
+void Autoplay::finishStage() {
+  const PilotLedger& ledger = pilot_->ledger();
+  current_.throughScreens = true;
+  current_.choice = pilot_->takeChoice();
+  current_.gold = UserData::GetGold();
+  current_.rank = UserData::GetPlayerRank();
+  current_.passProgress = UserData::GetRecentPassAward_Progress();
+  current_.adverts = ledger.interstitials + ledger.rewarded - advertsBefore_;
+  current_.paid = ledger.goldPaid - paidBefore_;
+  advertsBefore_ = ledger.interstitials + ledger.rewarded;
+  paidBefore_ = ledger.goldPaid;
+  reports_.push_back(current_);
+  if (onStage) onStage(reports_.back());
+  phase_ = Phase::Ended;
+}
+
+void Autoplay::stop(const char* why) {
+  engine::log::error("autoplay: the run stops at stage %d: %s (waiting on %s)", UserData::GetGameStage(), why,
+                     pilot_ ? pilot_->waitingOn().c_str() : "-");
+  stopped_ = true;
+}
+
+void Autoplay::beginLevel() {
   StageCache* cache = Cache();
   current_ = AutoplayReport{};
   current_.stage = cache ? cache->stageid : 0;
@@ -126,6 +223,12 @@ void Autoplay::startLevel() {
   levelStartGame_ = scene_.time().gameTime;
   levelStartWall_ = std::chrono::steady_clock::now();
   nextTapAt_ = levelStartGame_;
+}
+
+void Autoplay::startLevel() {
+  Qrn_Game* game = Qrn_Game::instance;
+  game->Init();
+  beginLevel();
   if (!game->modeObj) {
     // The stage cannot be built (its level record or its mode's template is
     // missing): the run stops there; passing over it would burn the stage.
@@ -133,6 +236,7 @@ void Autoplay::startLevel() {
                        current_.stage, current_.mode);
     current_.result = "unbuilt";
     reports_.push_back(current_);
+    if (onStage) onStage(reports_.back());
     stopped_ = true;
     return;
   }
@@ -152,7 +256,14 @@ void Autoplay::endLevel(const char* result) {
   current_.gameSeconds = scene_.time().gameTime - levelStartGame_;
   current_.wallSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - levelStartWall_).count();
+  if (options_.throughScreens) {
+    // The screens pay and pass the stage; its line is written when the main screen is back.
+    ended_ = false;
+    phase_ = Phase::Screens;
+    return;
+  }
   reports_.push_back(current_);
+  if (onStage) onStage(reports_.back());
   // What the win screen does before the next stage; a fail retries the stage.
   if (endedWin_ && ended_ && cache) cache->OnGame_Win();
   ended_ = false;
@@ -295,7 +406,7 @@ void Autoplay::playRunner(Qrn_Mode_2& mode) {
   // The gauge lives in the in-play overlay, which the start button opens; the
   // bot opens it in its place, and again if the screens were put aside since.
   Qrn_Mode_2_UIPlay* overlay = Qrn_Mode_2_UIPlay::instance;
-  if (UIManager::instance && (!overlay || !overlay->node().activeInHierarchy()))
+  if (!options_.throughScreens && UIManager::instance && (!overlay || !overlay->node().activeInHierarchy()))
     UIManager::OpenUI(UI_Config::UIID::UI_Play, UI_Config::UIID::UI_None);
   countRunnerGates(mode);
   Qrn_Mode_2_Player* runner = mode.Player();

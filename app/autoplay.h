@@ -7,11 +7,16 @@
 // option or misaims. Its own random stream ("autoplay") is drawn from the
 // scene's seed, so the same seed and frame time replay the same game.
 //
-// It runs the flow between levels itself (start, the stage advance after a
-// win, the retry after a fail) and takes over the end-screen hooks while it
-// lives, so the screens do not open over the next level. In the runner mode
-// it drags the runner into the lane of the option it picks at each gate and
-// taps the speed gauge's button while the gauge runs.
+// Through the screens (`throughScreens`, what --autoplay runs) it plays the whole loop as a player does:
+// between levels its ScreenPilot taps the real buttons of the main, ranking,
+// pass-award, win and fail screens, and every few stages the shop and the
+// settings. A stage's line is written when the main screen is back. Levels
+// only (`throughScreens` off) it runs the flow between levels itself (start,
+// the stage advance after a win, the retry after a fail) and takes over the
+// end-screen hooks while it lives, so the screens do not open over the next
+// level: the fast mode for tests and timings. In the runner mode it drags the
+// runner into the lane of the option it picks at each gate and taps the
+// speed gauge's button while the gauge runs.
 //
 //   app::Autoplay bot(scene, {.levels = 5, .skill = 0.8f});
 //   while (!bot.finished()) { scene.step(1.0f / 60); bot.update(); }
@@ -21,12 +26,14 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/node.h"
+#include "app/screen_pilot.h"
 
 namespace engine {
 class Random;
@@ -45,12 +52,23 @@ struct AutoplayOptions {
   float skill = 1;               // 1 never errs, 0 errs on every throw
   float levelTimeout = 240;      // game seconds before a level counts as stuck
   engine::Vec2 screen{1080, 1920};  // pointer pixels of the window the gestures are made in
+  bool throughScreens = false;     // on: the whole loop through the screens; off: levels only
+  float screenTimeout = 120;       // game seconds on the screens without progress before the run stops
 };
 
 struct AutoplayReport {
   int stage = 0;
   int mode = 0;
   std::string result;  // "win", "fail", "timeout", or "unbuilt" (the stage could not be built; the run stops)
+  // Through the screens: what the bot chose at the end screen, and the
+  // progress as the main screen is back.
+  bool throughScreens = false;
+  std::string choice;
+  int32_t gold = 0;
+  int32_t rank = 0;
+  int32_t passProgress = 0;
+  int32_t adverts = 0;  // shown during the stage and its screens
+  int64_t paid = 0;     // gold the screens paid in
   int right = 0;       // player's throws that hit a right option
   int wrong = 0;       // player's throws that hit a wrong option
   float multiplier = 1;
@@ -72,18 +90,28 @@ class Autoplay {
   bool stopped() const { return stopped_; }
   const std::vector<AutoplayReport>& reports() const { return reports_; }
 
-  // "stage 3 mode 1 win right 4 wrong 1 x2.0 game 41.2 s wall 0.35 s"
+  // "stage 3 mode 1 win right 4 wrong 1 x2.0 game 41.2 s wall 0.35 s", and through the
+  // screens " | x3 +300 gold 1234 rank 59800 pass 45% ads 1"
   static std::string format(const AutoplayReport& report);
+  // Through the screens: what the pilot saw paid and shown; nullptr levels only.
+  const ScreenPilot* pilot() const { return pilot_.get(); }
+  // Called with each stage's report as it is written (the soak checks there).
+  std::function<void(const AutoplayReport&)> onStage;
 
  private:
-  enum class Phase { Boot, Playing, Ended };
+  enum class Phase { Boot, Playing, Ended, Screens };
   struct Tracked {
     engine::Handle<engine::Node> ball;
     bool counted = false;
   };
 
   void startLevel();
+  void beginLevel();
   void endLevel(const char* result);
+  void updateScreens();
+  void playLevel();
+  void finishStage();
+  void stop(const char* why);
   void playDuel(Qrn_DuelMode& mode, Qrn_DuelPlayer& player);
   void throwAtGate(Qrn_DuelPlayer& player, Qrn_Problem& gate);
   void steerFinalBall(Qrn_DuelMode& mode, engine::Node& ball);
@@ -121,6 +149,9 @@ class Autoplay {
   float runnerGoalX_ = 0;
   std::vector<engine::Handle<engine::Node>> judgedGates_;
   std::function<void()> savedShowWin_, savedShowFail_;
+  std::unique_ptr<ScreenPilot> pilot_;
+  int32_t advertsBefore_ = 0;
+  int64_t paidBefore_ = 0;
 };
 
 }  // namespace app

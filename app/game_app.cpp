@@ -1,5 +1,7 @@
 #include "app/game_app.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <ctime>
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include "engine/store/settings_store.h"
 #include "data/game_device.h"
 #include "data/game_version.h"
+#include "data/ui_config.h"
 #include "data/user_data.h"
 #include "engine/audio/audio.h"
 #include "engine/device/device_services.h"
@@ -32,6 +35,17 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+// The process's resident memory, from /proc.
+double residentMiB() {
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  long pages = 0, resident = 0;
+  if (statm) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
 
 // CPU seconds this thread has used, waits left out.
 double threadCpuSeconds() {
@@ -56,12 +70,11 @@ std::filesystem::path findAssets() {
   return std::filesystem::path(AA_SOURCE_DIR) / "assets";
 }
 
-// One line per level, then the totals.
+// The totals (each stage's line is printed as it ends).
 void printAutoplay(const Autoplay& bot) {
   int wins = 0, fails = 0, right = 0, wrong = 0;
   double game = 0, wall = 0;
   for (const AutoplayReport& r : bot.reports()) {
-    std::printf("%s\n", Autoplay::format(r).c_str());
     wins += r.result == "win";
     fails += r.result == "fail";
     right += r.right;
@@ -72,6 +85,19 @@ void printAutoplay(const Autoplay& bot) {
   std::printf("autoplay: %zu levels, %d won, %d failed, %d others; throws right %d wrong %d; game %.1f s in %.2f s wall (%.0fx real time)\n",
               bot.reports().size(), wins, fails, static_cast<int>(bot.reports().size()) - wins - fails, right, wrong, game,
               wall, wall > 0 ? game / wall : 0.0);
+  if (const ScreenPilot* pilot = bot.pilot()) {
+    const PilotLedger& l = pilot->ledger();
+    int owned = 0;
+    for (const BallData& ball : UI_Config::ballConfig.balls) owned += UserData::IsHasBall(ball.id);
+    for (const HatData& hat : UI_Config::hatConfig.hats) owned += UserData::IsHasHat(hat.id);
+    std::printf("autoplay screens: gold paid %lld (wins %d, shop adverts %d), lottos %d, items owned %d, worn %d; "
+                "interstitials shown %d, rewarded shown %d (left early %d); pass claims asked %d; shop visits %d, settings visits %d; "
+                "gold now %d at stage %d\n",
+                static_cast<long long>(l.goldPaid), l.winsClaimed, l.shopAdverts, l.lottos, owned, l.worn,
+                l.interstitials, l.rewarded, l.backedOut, l.passClaims, l.shopVisits, l.settingsVisits, UserData::GetGold(),
+                UserData::GetGameStage());
+  }
+  if (bot.stopped()) std::printf("autoplay: the run stopped early (see the log)\n");
 }
 
 }  // namespace
@@ -105,6 +131,13 @@ int run(const Options& options) {
   services.store = &store;
   services.dataFolder = dataFolder.string();
   services.unattended = !windowed || options.autoplay;
+  if (options.autoplay && !options.levelsOnly) {
+    // The bot meets what a player meets: adverts that do not fill, fail to
+    // show (also after opening) or pay late, from the run's seed.
+    std::string seedSetting = "seed=";
+    seedSetting += std::to_string(seed);
+    services.adsOverrides = {"fillRate=0.75", "showFailRate=0.1", "lateRate=0.2", seedSetting};
+  }
   installSystems(*scene, windowed ? &windowed->window() : nullptr, services);
   if (windowed) windowed->attach(*scene);
   if (windowed) engine::Audio::get().open();  // a headless run plays no sound
@@ -121,16 +154,27 @@ int run(const Options& options) {
   double bootSeconds = secondsSince(bootStart);
   // With --play the flow presses through the screens; in every run it stands
   // in for any screen after a win that the scene lacks, so a won level never stops.
-  auto* flow = scene->createNode("Play")->addComponent<PlayFlow>();
-  flow->driveLevels = !options.autoplay;  // the bot runs its own levels
-  flow->pressButtons = options.play;
+  // The bot through the screens needs no stand-in: it taps them itself.
+  if (!options.autoplay || options.levelsOnly) {
+    auto* flow = scene->createNode("Play")->addComponent<PlayFlow>();
+    flow->driveLevels = !options.autoplay;  // the level-only bot runs its own levels
+    flow->pressButtons = options.play;
+  }
   std::unique_ptr<Autoplay> bot;
+  double residentAt20 = 0;
   if (options.autoplay) {
     AutoplayOptions botOptions;
+    botOptions.throughScreens = !options.levelsOnly;
     botOptions.levels = options.levels.value_or(10);
     botOptions.skill = options.skill.value_or(0.8f);
     if (windowed) botOptions.screen = {static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)};
     bot = std::make_unique<Autoplay>(*scene, botOptions);
+    // Printed as each stage ends, so a run that is stopped or killed still says how far it got.
+    bot->onStage = [&bot, &residentAt20](const AutoplayReport& r) {
+      std::printf("%s\n", Autoplay::format(r).c_str());
+      std::fflush(stdout);
+      if (bot->reports().size() == 20) residentAt20 = residentMiB();
+    };
   }
 
   FrameStats stats;
@@ -168,7 +212,11 @@ int run(const Options& options) {
   }
   double wall = secondsSince(loopStart);
 
-  if (bot) printAutoplay(*bot);
+  if (bot) {
+    printAutoplay(*bot);
+    std::printf("resident memory MiB: %.1f at stage 20, %.1f at the end (stage %zu)\n", residentAt20, residentMiB(),
+                bot->reports().size());
+  }
   std::printf("frames: %lld\n", static_cast<long long>(stats.count()));
   std::printf("simulated seconds: %.3f\n", scene->time().gameTime);
   std::printf("wall seconds: %.3f\n", wall);

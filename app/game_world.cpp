@@ -58,6 +58,7 @@ void installSystems(engine::Scene& scene, engine::Window* window, const WorldSer
   std::filesystem::path folder = services.dataFolder;
   engine::AdsSettings ads = folder.empty() ? engine::AdsSettings{}
                                            : engine::AdsSettings::load(engine::AdsSettings::defaultFile(folder));
+  for (const std::string& o : services.adsOverrides) ads.applyOverride(o, "run");
   if (services.unattended) ads.autoClose = true;
   scene.addSystem<engine::AdsSystem>(std::move(ads));
   scene.addSystem<engine::AnalyticsSystem>(engine::AnalyticsSystem::Options{folder, {}, services.store});

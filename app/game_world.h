@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/scene.h"
 
@@ -24,6 +25,7 @@ struct WorldServices {
   engine::SettingsStore* store = nullptr;  // keeps the advertising id
   std::string dataFolder;                  // analytics log and the ads SDK's settings; empty: in memory
   bool unattended = false;                 // adverts close themselves when their countdown ends
+  std::vector<std::string> adsOverrides;   // "key=value" settings of the simulated ads SDK, applied last
 };
 
 // Adds the systems in frame order: window events (when there is a window),

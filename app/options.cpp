@@ -26,7 +26,10 @@ std::string usage() {
          "  --window WxH        window size in pixels (default 540x960)\n"
          "  --screenshot P      save the last frame as PNG file P (after --frames N, default 60)\n"
          "  --play              start the stored stage at once (as the main screen's start button does)\n"
-         "  --autoplay          a bot plays the stages through the same pointer drags a player makes\n"
+         "  --autoplay          a bot plays the whole game through the same pointer drags and taps a player\n"
+         "                      makes: the levels and every screen between them (shop and settings too)\n"
+         "  --autoplay-levels-only\n"
+         "                      the bot plays the levels only, the screens put aside (fast; for timings)\n"
          "  --levels N          with --autoplay: stop after N stages (default 10)\n"
          "  --skill S           with --autoplay: 0 to 1, how often the bot answers and aims right (default 0.8)\n"
          "  --help              show this text\n";
@@ -84,6 +87,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
       o.play = true;
     } else if (arg == "--autoplay") {
       o.autoplay = true;
+    } else if (arg == "--autoplay-levels-only") {
+      o.autoplay = true;
+      o.levelsOnly = true;
     } else if (arg == "--levels") {
       int n = 0;
       if (!value(v) || !parseNumber(v, n) || n < 1) return fail("--levels needs a whole number of stages, 1 or more");
@@ -96,7 +102,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
       return fail("unknown option \"" + arg + "\"");
     }
   }
-  if ((o.levels || o.skillGiven()) && !o.autoplay) return fail("--levels and --skill go with --autoplay");
+  if ((o.levels || o.skillGiven()) && !o.autoplay)
+    return fail("--levels and --skill go with --autoplay or --autoplay-levels-only");
   return result;
 }
 

@@ -22,6 +22,7 @@ struct Options {
   std::string screenshot;  // window mode: save the last frame (of --frames N) as this PNG
   bool play = false;       // start the stored stage at once
   bool autoplay = false;   // a bot plays through the scripted pointer
+  bool levelsOnly = false; // --autoplay-levels-only: the bot plays the levels with the screens put aside
   std::optional<int> levels;   // --autoplay: stages to play (default 10)
   std::optional<float> skill;  // --autoplay: 0..1 (default 0.8)
   bool skillGiven() const { return skill.has_value(); }

@@ -8,6 +8,7 @@
 #include "engine/assets/instantiate.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/store/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
@@ -163,6 +164,9 @@ void UI_Shop::OnClick_GoldLotto_Btn() {
     engine::log::warn("UI_Shop: no top bar; the lotto cannot take gold");
     return;
   }
+  // The price, the count and the item land together: a game killed in
+  // between never keeps the gold without the item.
+  engine::SettingsStore::Batch batch(UserData::Store());
   if (!top->OnSubGold(goldPrice)) return;
   UserData::OnAddLottoNum(type);
   engine::Node* obj = UIManager::OpenUI(UIID::UI_OpenGift, UIID::UI_None);

@@ -89,12 +89,15 @@ bool AdsSettings::apply(std::string_view key, std::string_view value, std::strin
     return true;
   };
 
-  if (key == "fillRate") {
+  auto share = [&](float* field) {
     float v = 0;
     if (!parseFloat(value, &v) || v < 0 || v > 1) return bad("a number from 0 to 1");
-    fillRate = v;
+    *field = v;
     return true;
-  }
+  };
+  if (key == "fillRate") return share(&fillRate);
+  if (key == "showFailRate") return share(&showFailRate);
+  if (key == "lateRate") return share(&lateRate);
   if (key == "loadLatency") return seconds(&loadLatency, false);
   if (key == "initLatency") return seconds(&initLatency, false);
   if (key == "lateDelay") return seconds(&lateDelay, false);

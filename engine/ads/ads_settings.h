@@ -7,6 +7,10 @@
 // Both go through the same keys:
 //
 //   fillRate=0.8              chance that a load fills, 0..1
+//   showFailRate=0            chance that a show fails (half of those after
+//                             the opening), where no show script says
+//   lateRate=0                chance that the reward comes after the close,
+//                             where no late script says
 //   loadLatency=0.5           seconds of real time from load to its event
 //   initLatency=0.1           seconds from initialise to its completion
 //   seed=7                    the SDK's own random stream
@@ -49,6 +53,8 @@ struct AdsSettings {
   static constexpr const char* kFileName = "ads_sdk.json";
 
   float fillRate = 1.0f;
+  float showFailRate = 0;
+  float lateRate = 0;
   float loadLatency = 0.5f;
   float initLatency = 0.1f;
   uint64_t seed = 1;

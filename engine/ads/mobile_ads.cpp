@@ -128,6 +128,8 @@ void MobileAds::requestShow(FullScreenAdvert& advert) {
   }
   int f = static_cast<int>(advert.format_);
   std::string outcome = nextScript(settings_.scripts[f].show, cursors_[f][kShow]);
+  if (outcome.empty() && settings_.showFailRate > 0 && random_.value() < settings_.showFailRate)
+    outcome = random_.value() < 0.5f ? "fail" : "openfail";
   if (outcome == "fail") {
     advert.state_ = AdState::Used;
     fail(kErrorInternal, "Scripted show failure.");
@@ -153,7 +155,9 @@ void MobileAds::requestShow(FullScreenAdvert& advert) {
   std::string dup = nextScript(settings_.scripts[f].duplicates, cursors_[f][kDuplicates]);
   s.duplicateReward = dup == "reward" || dup == "both";
   s.duplicateClosed = dup == "closed" || dup == "both";
-  s.holdReward = nextScript(settings_.scripts[f].late, cursors_[f][kLate]) == "reward";
+  std::string late = nextScript(settings_.scripts[f].late, cursors_[f][kLate]);
+  if (late.empty() && rewarded && settings_.lateRate > 0) late = random_.value() < settings_.lateRate ? "reward" : "none";
+  s.holdReward = late == "reward";
   session_ = s;
   scheduleFor(advert, EventKind::Opening, 0);
 }

@@ -71,6 +71,7 @@ void EventLog::record(std::string_view sink, std::string_view event, std::string
     }
   }
   records_.push_back(std::move(r));
+  ++recorded_;
   if (records_.size() > memoryLimit_) records_.erase(records_.begin(), records_.begin() + (records_.size() - memoryLimit_));
 }
 

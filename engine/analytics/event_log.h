@@ -42,6 +42,9 @@ class EventLog {
               bool integer = false);
 
   const std::vector<EventRecord>& records() const { return records_; }
+  // Every record made, also those the memory cap has let go: records() holds
+  // the last min(recorded(), limit) of them.
+  uint64_t recorded() const { return recorded_; }
   const std::filesystem::path& file() const { return file_; }
   bool writing() const { return out_.is_open(); }
   // Caps what is kept in memory (the oldest go first); the file keeps all.
@@ -52,6 +55,7 @@ class EventLog {
   std::ofstream out_;
   std::vector<EventRecord> records_;
   size_t memoryLimit_ = 10000;
+  uint64_t recorded_ = 0;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // them, and refused values that leave the current ones in place.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -71,7 +73,7 @@ TEST_F(AccountTest, RefusedValuesKeepTheCurrentOnesAndNameTheMember) {
 TEST_F(AccountTest, AtStartTheFileGivenOrTheDataFoldersIsReadAndABadOneIsAClearError) {
   namespace fs = std::filesystem;
   const fs::path fixture = fs::path(AA_SOURCE_DIR) / "tests/fixtures/ads_game/account.json";
-  const fs::path folder = fs::path(::testing::TempDir()) / "account_at_start";
+  const fs::path folder = fs::path(::testing::TempDir()) / ("account_at_start_" + std::to_string(getpid()));
   fs::remove_all(folder);
   fs::create_directories(folder / "empty");
   fs::copy_file(fixture, folder / "account.json");
@@ -108,6 +110,7 @@ TEST_F(AccountTest, AtStartTheFileGivenOrTheDataFoldersIsReadAndABadOneIsAClearE
     EXPECT_FALSE(log.contains("ReleaseKey000000000042")) << c.name << ": a key is only ever logged masked";
     EXPECT_EQ(error.find("ReleaseKey000000000042"), std::string::npos) << c.name;
   }
+  fs::remove_all(folder);
 }
 
 }  // namespace
