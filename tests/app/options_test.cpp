@@ -23,6 +23,11 @@ TEST(OptionsTest, ReadsEveryOption) {
   EXPECT_TRUE(bot.options.autoplay && bot.options.play);
   EXPECT_EQ(bot.options.levels, 30);
   EXPECT_FLOAT_EQ(*bot.options.skill, 0.7f);
+  EXPECT_FALSE(bot.options.levelsOnly) << "the bot plays through the screens";
+  auto fast = parseOptions({"--autoplay-levels-only", "--levels", "5", "--account", "/etc/aa/account.json"});
+  ASSERT_EQ(fast.error, "");
+  EXPECT_TRUE(fast.options.autoplay && fast.options.levelsOnly);
+  EXPECT_EQ(fast.options.accountFile, "/etc/aa/account.json");
 }
 
 TEST(OptionsTest, RefusesUnknownAndMalformedOptions) {
@@ -30,7 +35,7 @@ TEST(OptionsTest, RefusesUnknownAndMalformedOptions) {
       {"--bogus"},        {"--frames"},          {"--frames", "ten"},    {"--frames", "-3"},
       {"--seed", "1.5"},  {"--frame-time", "1"}, {"--frame-time", "x"},  {"--window", "540"},
       {"--window", "0x0"}, {"--data-dir"},       {"--frames", "12abc"},  {"--autoplay", "--skill", "1.5"},
-      {"--levels", "3"},  {"--autoplay", "--levels", "0"},
+      {"--levels", "3"},  {"--autoplay", "--levels", "0"}, {"--account"},
   };
   for (const auto& args : bad) EXPECT_NE(parseOptions(args).error, "") << args[0];
 }
