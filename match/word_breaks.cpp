@@ -18,6 +18,16 @@ bool IsCjk(char32_t c) {
          (c >= 0xAC00 && c <= 0xD7AF);  // hangul syllables
 }
 
+// Japanese line rules: small kana, the long-vowel mark and the middle dot never
+// begin a line, and a CJK break keeps two characters on each side, so a label
+// never reads "フ" / "クロウ".
+constexpr size_t kMinCjkPart = 2;
+
+bool NeverStartsALine(char32_t c) {
+  static constexpr std::u32string_view kNoStart = U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶー・ヽヾゝゞ々";
+  return kNoStart.find(c) != std::u32string_view::npos;
+}
+
 char32_t Lower(char32_t c) {
   if (c >= 'A' && c <= 'Z') return c + 32;
   if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
@@ -109,7 +119,9 @@ std::vector<Break> Find(const std::string& word) {
   if (w.size() != offsets.size()) return out;
   for (size_t i = 1; i < w.size(); ++i) {
     if (w[i - 1] == '-' && i >= 2 && i + 1 < w.size()) out.push_back({offsets[i], false});
-    else if (IsCjk(w[i - 1]) && IsCjk(w[i])) out.push_back({offsets[i], false});
+    else if (IsCjk(w[i - 1]) && IsCjk(w[i]) && i >= kMinCjkPart && w.size() - i >= kMinCjkPart &&
+             !NeverStartsALine(w[i]))
+      out.push_back({offsets[i], false});
   }
   for (size_t at : Seams(w)) out.push_back({offsets[at], true});
   std::sort(out.begin(), out.end(), [](const Break& a, const Break& b) { return a.at < b.at; });

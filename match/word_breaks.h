@@ -1,5 +1,6 @@
 // Where a single word may be split over two lines of a small label: after a
-// hyphen it already has, between two CJK characters (no hyphen needed), and
+// hyphen it already has, between two CJK characters (no hyphen needed; two on
+// each side, never before a small kana or the long-vowel mark), and
 // at a syllable-like seam of a Latin or Cyrillic word (a hyphen is added).
 // The seams follow the usual rule of thumb: before the single consonant
 // between two vowels (V|CV), or before the consonants that can begin a

@@ -27,7 +27,10 @@ TEST(WordBreaksTest, SplitsWhereAWordBreaksNaturally) {
       {"Teacher", {"Tea-\ncher"}},  // never inside "ch"
       {"Kitchen", {"Kit-\nchen"}},
       {"1234567", {}},
-      {"光合作用", {"光\n合作用", "光合\n作用", "光合作\n用"}},
+      {"光合作用", {"光合\n作用"}},  // two characters on each side
+      {"フクロウ", {"フク\nロウ"}},
+      {"チョコレート", {"チョ\nコレート", "チョコ\nレート"}},  // never before ョ or ー
+      {"何色ですか？", {"何色\nですか？", "何色で\nすか？", "何色です\nか？"}},  // never before ？
       {"Пирамида", {"Пира-\nмида"}},
   };
   for (const Case& c : cases) {
