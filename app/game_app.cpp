@@ -10,6 +10,7 @@
 
 #include "app/frame_stats.h"
 #include "app/autoplay.h"
+#include "app/autoplay_summary.h"
 #include "app/game_world.h"
 #include "app/play_flow.h"
 #include "app/window_runner.h"
@@ -85,6 +86,7 @@ void printAutoplay(const Autoplay& bot) {
   std::printf("autoplay: %zu levels, %d won, %d failed, %d others; throws right %d wrong %d; game %.1f s in %.2f s wall (%.0fx real time)\n",
               bot.reports().size(), wins, fails, static_cast<int>(bot.reports().size()) - wins - fails, right, wrong, game,
               wall, wall > 0 ? game / wall : 0.0);
+  std::printf("%s\n", ModeWinRates(bot.reports()).c_str());
   if (const ScreenPilot* pilot = bot.pilot()) {
     const PilotLedger& l = pilot->ledger();
     int owned = 0;

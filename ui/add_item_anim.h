@@ -23,6 +23,6 @@ class AddItem_Anim : public engine::Component {
   void OnObjDestroy();
 
  private:
-  // The scatter range, in world units on x and y: [-offset, offset).
+  // The scatter range, in the canvas's reference units on x and y: [-offset, offset).
   int32_t offset = 200;
 };

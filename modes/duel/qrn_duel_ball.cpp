@@ -183,6 +183,12 @@ void Qrn_DuelBall::OnUpdate_Move_2() {
   engine::Vec3 toEnd = endPos - p;
   float maxStep = moveSpeed.x * time().delta;
   float dist = toEnd.length();
+  if (dist <= 1e-4f) {
+    // Arrived a frame ago and nothing answered: the option was hidden or the
+    // gate opened meanwhile. Hanging there frozen would look broken.
+    FallAway();
+    return;
+  }
   engine::Vec3 next = dist <= maxStep || dist <= 0 ? endPos : p + toEnd * (maxStep / dist);
   node().setPosition(next);
 
@@ -247,6 +253,15 @@ void Qrn_DuelBall::Drop() {
   if (engine::RigidBody* body = Body()) {
     body->setUseGravity(true);
     body->setVelocity({0, 1, -1});
+  }
+}
+
+void Qrn_DuelBall::FallAway() {
+  type = 0;
+  isMove = false;
+  if (engine::RigidBody* body = Body()) {
+    body->setUseGravity(true);
+    body->setVelocity({0, 0, 1});
   }
 }
 

@@ -46,6 +46,7 @@ class Qrn_DuelBall : public Qrn_Ball {
   bool IsMove() const { return isMove; }
   bool IsMove_2() const { return isMove_2; }
   bool IsCollider() const { return isCollider; }
+  engine::Vec3 EndPos() const { return endPos; }
   // The option this ball answered with, once it has touched one.
   engine::Node* HitOption() const { return hitOption.get(); }
   // The steered flight has reported its win.
@@ -71,6 +72,8 @@ class Qrn_DuelBall : public Qrn_Ball {
   // The steered ball is stopped by a whole pane: it falls back.
   void Drop();
   void Bounce();
+  // A homing ball whose option is gone drops under gravity and lives out its time.
+  void FallAway();
   void ReportWin();
   void OnUpdate_Steer();
   void OnUpdate_PassTargets();

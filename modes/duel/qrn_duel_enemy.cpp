@@ -168,8 +168,12 @@ void Qrn_DuelEnemy::OnRandomLaunchBall() {
   if (!target) {
     if (right) engine::log::warn("duel opponent: gate %s has no right option to aim at", gate->name().c_str());
     right = false;
-    size_t i = static_cast<size_t>(GameRandom::Range(0, static_cast<int32_t>(holder->childCount())));
-    target = holder->child(i);
+    // Only at shown options: a ball sent to a hidden slot would fly at nothing.
+    std::vector<engine::Node*> shown;
+    for (const auto& slot : holder->children())
+      if (slot->activeSelf()) shown.push_back(slot.get());
+    if (shown.empty()) return;
+    target = shown[static_cast<size_t>(GameRandom::Range(0, static_cast<int32_t>(shown.size())))];
   }
   curLaunchSpeed = {launchSpeed, 0, 0};
   curCorrectOdds += launchBallAddOdds;

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/tween/tween_system.h"
+#include "engine/ui/canvas.h"
 #include "ui/add_item_anim.h"
 #include "ui/cube_die_anim.h"
 #include "ui/rotate.h"
@@ -92,6 +93,24 @@ TEST_F(EffectsTest, TheScatterCoversMinusOffsetUpToButNotIncludingOffset) {
   EXPECT_LT(lowest, -180);
   EXPECT_GT(highest, 180);
   EXPECT_GT(xs.size(), 200u);
+}
+
+TEST_F(EffectsTest, TheScatterIsInCanvasUnitsSoItLooksTheSameOnEveryWindow) {
+  // The same draws on a 540-wide and a 1080-wide window: half the world units on the first.
+  std::vector<engine::Vec3> scatter;
+  for (engine::Vec2 window : {engine::Vec2{540, 960}, engine::Vec2{1080, 1920}}) {
+    engine::Scene one{11};
+    one.addSystem<engine::TweenSystem>();
+    engine::Node* root = one.createNode("Canvas");
+    root->addComponent<engine::Canvas>()->updateScreen(window);
+    engine::Node* icon = one.createNode("Coin");
+    icon->addComponent<AddItem_Anim>()->OnAnimInit({0, 0, 0}, {0, 0, 0}, root);
+    for (int i = 0; i < 5; ++i) one.step(kFrame);
+    scatter.push_back(icon->position() - root->position());
+  }
+  ASSERT_GT(std::abs(scatter[1].x) + std::abs(scatter[1].y), 1.0f);
+  EXPECT_NEAR(scatter[0].x * 2, scatter[1].x, 1e-2f);
+  EXPECT_NEAR(scatter[0].y * 2, scatter[1].y, 1e-2f);
 }
 
 TEST_F(EffectsTest, AnIconWithoutATweenSystemIsRemovedWithALogLine) {

@@ -483,6 +483,27 @@ TEST_F(WinScreensTest, TheNeedleSweepsSegmentBySegmentAndTurnsBackAtBothEnds) {
   EXPECT_TRUE(turnedAtLeft);
 }
 
+TEST_F(WinScreensTest, TheNeedleLeavesTheLabelOfItsSegmentReadable) {
+  UI_Win* win = Win();
+  OpenWin("50", 1);
+  world->scene.step(kFrame);
+  auto span = [](engine::Node* n) {  // world y range of a UI element
+    engine::Vec3 c[4];
+    n->getComponent<engine::RectTransform>()->worldCorners(c);
+    return std::pair<float, float>{std::min({c[0].y, c[1].y, c[2].y, c[3].y}), std::max({c[0].y, c[1].y, c[2].y, c[3].y})};
+  };
+  auto [labelLow, labelHigh] = span(win->m_DoubleVar_List_Tra->child(0)->child(0));
+  ASSERT_LT(labelLow, labelHigh);
+  size_t parts = 0;
+  for (const auto& part : win->m_CurDoubleVar_Obj->children()) {
+    if (!part->getComponent<engine::UiImage>()) continue;
+    ++parts;
+    auto [low, high] = span(part.get());
+    EXPECT_TRUE(high <= labelLow || low >= labelHigh) << part->name() << " covers the label";
+  }
+  EXPECT_GE(parts, 2u);  // it still points at the segment, from above and below
+}
+
 TEST_F(WinScreensTest, TheDoubleDrawStopsTheNeedleAndPaysTheMultiplierUnderItAtThePress) {
   UserData::SetGold(0);
   OpenWin("100", 1);

@@ -30,6 +30,7 @@ class DuelEnemyTest : public DuelFixture {};
 TEST_F(DuelEnemyTest, OddsRiseWithEveryThrowAndItsFinishFailsThePlayer) {
   Boot(DuelLevel(1, 3));
   enemy->startCorrectOdds = 0;
+  enemy->launchBallAddOdds = 50;
   enemy->Init();  // odds come from startCorrectOdds at Init
   EXPECT_FALSE(enemy->m_Name_Text->text.empty());
   player->moveSpeed = 0;  // the player never reaches a gate
@@ -85,6 +86,53 @@ TEST_F(DuelEnemyTest, AHomingThrowAnswersItsOptionAndBouncesForward) {
   Step();
   engine::Vec3 v = ball->getComponent<engine::RigidBody>()->velocity();
   EXPECT_GT(v.z, 0);
+}
+
+TEST_F(DuelEnemyTest, WrongThrowsAimOnlyAtShownOptionsAndABallWithNoTargetFallsAway) {
+  Boot(DuelLevel(1, 1));
+  enemy->startCorrectOdds = -1000;  // every throw aims by chance
+  enemy->launchBallAddOdds = 0;
+  enemy->Init();
+  player->moveSpeed = 0;
+  Qrn_Problem* gate = Gate(mode->EnemyProblems(), 0);
+  ASSERT_NE(gate, nullptr);
+  TrapData three;
+  three.id = 5;
+  three.type = 1;
+  three.problem = "Which?";
+  three.options = "A/B/C";
+  three.answers = "C";  // never aimed at right, so the gate stays shut
+  gate->Init(three);
+  game->OnStartGame();
+  engine::Node* holder = gate->m_OptionTra_Obj.get();
+  int32_t seen = 0;
+  int32_t atHidden = 0;
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        if (enemy->ThrowCount() > seen) {
+          seen = enemy->ThrowCount();
+          auto* piece = tra->m_Ball_Tra->children().back()->getComponent<Qrn_DuelBall>();
+          bool atShown = false;
+          for (const auto& slot : holder->children())
+            if (slot->activeSelf() && (slot->position() - piece->EndPos()).length() < 1e-3f) atShown = true;
+          atHidden += !atShown;
+        }
+        if (gate->IsOpen()) gate->Init(three);  // a lucky hit on C: keep the gate shut
+        return seen >= 16;
+      },
+      80, 1.0f / 30));
+  EXPECT_EQ(atHidden, 0);
+
+  // A homing ball whose option is hidden before it arrives drops instead of hanging in the air.
+  ASSERT_TRUE(StepUntil([&] { return enemy->ThrowCount() > seen; }, 5, 1.0f / 30));
+  engine::Node* ball = tra->m_Ball_Tra->children().back().get();
+  auto* piece = ball->getComponent<Qrn_DuelBall>();
+  ASSERT_EQ(piece->Type(), 2);
+  holder->setActive(false);
+  float startY = ball->position().y;
+  StepSeconds(2.0f);
+  EXPECT_EQ(piece->Type(), 0);
+  EXPECT_LT(ball->position().y, startY - 0.5f);
 }
 
 }  // namespace

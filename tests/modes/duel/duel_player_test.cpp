@@ -2,6 +2,8 @@
 // throw, the forward probe that stops the runner before a gate, a throw that
 // answers a gate, and arrival at the finish (also when a long frame steps
 // over the point).
+#include <algorithm>
+
 #include "duel_fixture.h"
 
 #include "engine/physics/rigid_body.h"
@@ -43,6 +45,7 @@ TEST(DuelArcTest, PointsFollowTheThrowUnderGravity) {
 
 TEST_F(DuelPlayerTest, DragTurnsAndRaisesTheThrowAtFullSpeed) {
   Start(DuelLevel(1, 1));
+  player->createInterval = 0.5f;  // the next ball comes before the opponent's first throw
   const engine::Vec3 start = player->startPos;
   // Up is +y in pointer pixels: dragging 100 right and 50 up.
   input->addScript(engine::ScriptedPointer().drag(0, {540, 300}, {640, 350}, 0.2, 6));
@@ -96,7 +99,7 @@ TEST_F(DuelPlayerTest, StopsBeforeTheGateAimsAtItAndARightThrowOpensIt) {
   input->addScript(engine::ScriptedPointer().release(0, {540, 300}));
   Step();
   EXPECT_FALSE(marker->activeSelf());
-  StepSeconds(1.0f);  // the neutral throw lands somewhere; a new ball comes
+  StepSeconds(std::max(1.0f, player->createInterval + 0.1f));  // the neutral throw lands somewhere; a new ball comes
 
   // Aim at a right option through the same drag a hand would make.
   ASSERT_FALSE(gate->answerObj_List.empty());

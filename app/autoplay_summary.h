@@ -1,0 +1,16 @@
+// Figures over a bot's run, for its summary: how often each mode was won, so
+// that the opponents' and the runner's tuning can be checked against its
+// goals (a bot that never errs wins nearly every duel, an average one most).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "app/autoplay.h"
+
+namespace app {
+
+// "win rate: mode 1 72 % (36/50), mode 2 100 % (50/50), mode 3 64 % (32/50)";
+// stages that were skipped or timed out count as played and not won.
+std::string ModeWinRates(const std::vector<AutoplayReport>& reports);
+
+}  // namespace app
