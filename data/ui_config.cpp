@@ -64,6 +64,7 @@ void UI_Config::onDestroy() {
   if (instance == this) {
     instance = nullptr;
     GameRandom::Use(nullptr);
+    questionLanguage = {};  // the next boot starts from the English bank
   }
 }
 
