@@ -12,9 +12,12 @@
 #include "engine/physics/physics_world.h"
 #include "match/match_hooks.h"
 #include "match/qrn_duel_award_var.h"
+#include "match/qrn_camera_share.h"
 #include "match/qrn_game.h"
+#include "match/qrn_game_tra.h"
 #include "match/qrn_option.h"
 #include "match/qrn_problem.h"
+#include "match/sight_line.h"
 #include "match/stage_cache.h"
 #include "modes/duel/qrn_duel_ball.h"
 #include "modes/duel/qrn_duel_mode.h"
@@ -137,6 +140,7 @@ void Autoplay::playLevel() {
   engine::Node* modeObj = Qrn_Game::instance->modeObj.get();
   Qrn_DuelMode* duel = modeObj ? modeObj->getComponent<Qrn_DuelMode>() : nullptr;
   Qrn_DuelPlayer* player = duel ? DuelPlayerOf(duel->Family()) : nullptr;
+  if (duel && player) countSight(*Qrn_Game::instance, player->node());
   if (duel && player) playDuel(*duel, *player);
   else if (auto* runner = modeObj ? modeObj->getComponent<Qrn_Mode_2>() : nullptr) playRunner(*runner);
 }
@@ -283,6 +287,17 @@ void Autoplay::countHits() {
     t.counted = true;
   }
   std::erase_if(thrown_, [](const Tracked& t) { return t.counted || !t.ball; });
+}
+
+void Autoplay::countSight(Qrn_Game& game, engine::Node& character) {
+  // Only while the camera follows the character: the final throw follows the ball.
+  engine::Node* camera = game.m_Camera_Obj.get();
+  Qrn_CameraShare* rig = camera ? camera->getComponent<Qrn_CameraShare>() : nullptr;
+  engine::Node* gates = Qrn_GameTra::instance ? Qrn_GameTra::instance->m_Problem_Tra.get() : nullptr;
+  if (game.gameState != GameState::Playing || !rig || rig->m_Target_Obj.get() != &character || !gates) return;
+  ++current_.sightFrames;
+  // The middle of the character's body.
+  if (SightLine::Blocked(*gates, camera->position(), character.position() + engine::Vec3{0, 1, 0})) ++current_.hiddenFrames;
 }
 
 void Autoplay::playDuel(Qrn_DuelMode& mode, Qrn_DuelPlayer& player) {

@@ -41,6 +41,7 @@ class Scene;
 }  // namespace engine
 class Qrn_DuelPlayer;
 class Qrn_DuelMode;
+class Qrn_Game;
 class Qrn_Problem;
 class Qrn_Mode_2;
 class Qrn_Mode_2_Player;
@@ -74,6 +75,8 @@ struct AutoplayReport {
   float multiplier = 1;
   double gameSeconds = 0;
   double wallSeconds = 0;
+  int sightFrames = 0;   // duel frames in which the camera follows the player's character
+  int hiddenFrames = 0;  // of those, frames in which a gate or target stands in front of it
 };
 
 class Autoplay {
@@ -113,6 +116,8 @@ class Autoplay {
   void finishStage();
   void stop(const char* why);
   void playDuel(Qrn_DuelMode& mode, Qrn_DuelPlayer& player);
+  // Counts the frame toward the report's sight figures.
+  void countSight(Qrn_Game& game, engine::Node& character);
   void throwAtGate(Qrn_DuelPlayer& player, Qrn_Problem& gate);
   void steerFinalBall(Qrn_DuelMode& mode, engine::Node& ball);
   void countHits();

@@ -26,4 +26,17 @@ std::string ModeWinRates(const std::vector<AutoplayReport>& reports) {
   return out;
 }
 
+std::string SightShare(const std::vector<AutoplayReport>& reports) {
+  long long frames = 0, hidden = 0;
+  for (const AutoplayReport& r : reports) {
+    frames += r.sightFrames;
+    hidden += r.hiddenFrames;
+  }
+  if (frames == 0) return "character in view: no duel frames";
+  char line[96];
+  std::snprintf(line, sizeof line, "character in view: %.1f %% of %lld duel frames", 100.0 * (frames - hidden) / frames,
+                frames);
+  return line;
+}
+
 }  // namespace app

@@ -13,4 +13,8 @@ namespace app {
 // stages that were skipped or timed out count as played and not won.
 std::string ModeWinRates(const std::vector<AutoplayReport>& reports);
 
+// "character in view: 99.2 % of 12000 duel frames": the share of the frames
+// following the player's character in which nothing stands in front of it.
+std::string SightShare(const std::vector<AutoplayReport>& reports);
+
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/tween/tweens.h"
 #include "match/match_hooks.h"
 #include "match/award_row.h"
 #include "match/qrn_award_var.h"
@@ -48,6 +49,30 @@ Qrn_DuelMode* DuelModeOf(int32_t family) {
 void Qrn_DuelMode::onCreate() { Qrn_AwardHost::Register(family, this); }
 
 void Qrn_DuelMode::onDestroy() { Qrn_AwardHost::Unregister(family, this); }
+
+void Qrn_DuelMode::onUpdate() { OnUpdate_LowerPassedGates(); }
+
+void Qrn_DuelMode::OnUpdate_LowerPassedGates() {
+  constexpr float kPassedBy = -0.3f;     // from the moment the character steps into the doorway
+  constexpr float kSinkDepth = 7.0f;     // below the ground, crown included
+  constexpr float kSinkSeconds = 0.35f;
+  engine::Node* player = playerObj.get();
+  if (!player) return;
+  std::erase_if(loweredGates, [](const auto& h) { return !h.get(); });  // gone with their level
+  const float z = player->position().z;
+  for (auto* problems : {&playerProblems, &enemyProblems}) {
+    for (const engine::Handle<engine::Node>& handle : *problems) {
+      engine::Node* gate = handle.get();
+      engine::Node* first = gate ? gate->child(0) : nullptr;
+      Qrn_Problem* problem = first ? first->getComponent<Qrn_Problem>() : nullptr;
+      if (!problem || !problem->IsOpen() || gate->position().z + kPassedBy > z) continue;
+      if (std::any_of(loweredGates.begin(), loweredGates.end(), [&](const auto& h) { return h.get() == gate; })) continue;
+      loweredGates.push_back(handle);
+      engine::tween::move(gate, gate->position() - engine::Vec3{0, kSinkDepth, 0}, kSinkSeconds)
+          .ease(engine::Ease::InQuad);
+    }
+  }
+}
 
 void Qrn_DuelMode::Init() {
   OnInit_Camera();

@@ -114,6 +114,11 @@ class Qrn_DuelMode : public Qrn_Mode, public Qrn_AwardHost {
  protected:
   void onCreate() override;
   void onDestroy() override;
+  void onUpdate() override;
+  // An open gate the player has walked through sinks into the ground: the
+  // camera follows from behind and above, and a passed gate's frame and board
+  // would otherwise hide the player's own character for seconds.
+  void OnUpdate_LowerPassedGates();
   engine::Sequence IOnGame_Win();
   engine::Sequence IOnGame_Fail();
 
@@ -128,6 +133,7 @@ class Qrn_DuelMode : public Qrn_Mode, public Qrn_AwardHost {
   engine::Handle<engine::Node> playerMapObj, enemyMapObj;
   engine::Handle<engine::Node> playerGameWinObj, enemyGameWinObj;
   std::vector<engine::Handle<engine::Node>> playerProblems, enemyProblems;
+  std::vector<engine::Handle<engine::Node>> loweredGates;
   int32_t mapID = 0;
   bool isCurCreate = false;
   LevelData levelData;

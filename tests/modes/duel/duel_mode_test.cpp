@@ -2,6 +2,7 @@
 // finishes, the reward row behind the player's finish, the mode-3 twin, and
 // the win and fail sequences' timing.
 #include "duel_fixture.h"
+#include "match/sight_line.h"
 
 #include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
@@ -50,6 +51,33 @@ TEST_F(DuelModeTest, BuildsBothTracksGatesFinishesAndTheRewardRow) {
   engine::Node* firstGate = mode->PlayerProblems()[0].get();
   mode->Init();
   EXPECT_EQ(mode->PlayerProblems()[0].get(), firstGate);
+}
+
+TEST_F(DuelModeTest, AnOpenGateSinksOnceThePlayerWalksThroughItAndNeverHidesThePlayer) {
+  Boot(DuelLevel(1, 2));
+  game->OnStartGame();
+  engine::Node* first = mode->PlayerProblems()[0].get();
+  engine::Node* second = mode->PlayerProblems()[1].get();
+  const float groundY = first->position().y;
+  Gate(mode->PlayerProblems(), 0)->OnAnswer_Correct();
+  StepSeconds(0.5f);
+  EXPECT_FLOAT_EQ(first->position().y, groundY) << "not passed yet";
+  engine::Node* camera = game->m_Camera_Obj.get();
+  auto hidden = [&] {
+    return SightLine::Blocked(*tra->m_Problem_Tra, camera->position(), player->node().position() + engine::Vec3{0, 1, 0});
+  };
+  int hiddenFrames = 0;
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        hiddenFrames += hidden();
+        return player->node().position().z > first->position().z + 1.5f;
+      },
+      20))
+      << "player at z " << player->node().position().z << ", gate at " << first->position().z;
+  StepSeconds(0.5f);
+  EXPECT_LT(first->position().y, groundY - 6);
+  EXPECT_FLOAT_EQ(second->position().y, groundY) << "a closed gate stays";
+  EXPECT_LE(hiddenFrames, 12);  // a fifth of a second at most, while it starts to sink
 }
 
 TEST_F(DuelModeTest, ModeThreeIsItsOwnFamily) {
