@@ -6,12 +6,13 @@
 #include "app/game_app.h"
 #include "engine/core/log.h"
 #include "engine/store/settings_store.h"
+#include "tests/engine/store/temp_folder.h"
 
 namespace {
 
 TEST(GameAppTest, AHeadlessRunOpensTheStoreInTheDataFolder) {
-  auto folder = std::filesystem::temp_directory_path() / "aa_app_data_dir";
-  std::filesystem::remove_all(folder);
+  engine::test::TempFolder temp;  // a folder of its own: checkouts may run their tests at once
+  auto folder = temp / "data";
   app::Options options;
   options.headless = true;
   options.frames = 3;
@@ -19,7 +20,6 @@ TEST(GameAppTest, AHeadlessRunOpensTheStoreInTheDataFolder) {
   engine::LogCapture log;
   EXPECT_EQ(app::run(options), 0);
   EXPECT_TRUE(std::filesystem::exists(folder / engine::SettingsStore::kFileName));
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "data/user_data.h"
 #include "engine/device/device_services.h"
 #include "engine/store/settings_store.h"
+#include "tests/engine/store/temp_folder.h"
 
 namespace {
 
@@ -113,8 +114,8 @@ TEST_F(UserDataTest, TheDayStampPassesAtLocalMidnight) {
 }
 
 TEST_F(UserDataTest, ProgressSurvivesReopeningTheStore) {
-  auto folder = std::filesystem::temp_directory_path() / "aa_userdata_reopen";
-  std::filesystem::remove_all(folder);
+  engine::test::TempFolder temp;  // a folder of its own: checkouts may run their tests at once
+  auto folder = temp / "store";
   {
     engine::SettingsStore file;
     ASSERT_TRUE(file.openFolder(folder));
@@ -130,7 +131,6 @@ TEST_F(UserDataTest, ProgressSurvivesReopeningTheStore) {
   EXPECT_EQ(UserData::GetGameStage(), 17);
   EXPECT_FALSE(UserData::IsPassDay());
   UserData::Bind(&store);
-  std::filesystem::remove_all(folder);
 }
 
 // Nothing is bound to the device services before the app starts: the default
