@@ -8,6 +8,7 @@
 #include "ads/traffic_info.h"
 #include "data/game_clock.h"
 #include "data/game_device.h"
+#include "data/ui_config.h"
 #include "engine/analytics/never_log.h"
 #include "engine/anim/animator.h"
 #include "engine/assets/json_mapper.h"
@@ -84,7 +85,16 @@ std::optional<UIAds::Campaign> UIAds::ParseCampaign(std::string_view body) {
   return campaign;
 }
 
-void UIAds::onEnable() { LoadAd(); }
+std::string UIAds::DefaultCta() {
+  std::string text = UI_Config::instance ? UI_Config::instance->GetTxt("txt_ad_play") : std::string();
+  return text.empty() ? kDefaultCta : text;
+}
+
+void UIAds::onEnable() {
+  // Until a campaign says otherwise the banner invites in the player's language.
+  if (engine::Text* text = ctaText.get(); text && !campaignShown) text->setText(DefaultCta());
+  LoadAd();
+}
 
 void UIAds::onDisable() {
   // Abandons what is still pending: a reply for a hidden banner changes nothing.
@@ -141,7 +151,8 @@ void UIAds::GetCampaign(const engine::HttpResponse& response) {
 
 void UIAds::UpdateCampaign(const Campaign& campaign) {
   UpdateSprite(iconImage, campaign.ImgMain);
-  if (engine::Text* text = ctaText.get()) text->setText(campaign.CtaText.empty() ? kDefaultCta : campaign.CtaText);
+  if (engine::Text* text = ctaText.get()) text->setText(campaign.CtaText.empty() ? DefaultCta() : campaign.CtaText);
+  campaignShown = true;
   bool hasVice = !campaign.ImgVice.empty();
   if (hasVice) UpdateSprite(viceIconImage, campaign.ImgVice);
 

@@ -39,7 +39,7 @@ class UIAds : public engine::Component {
   struct Campaign {
     std::string ImgMain;
     std::string ImgVice;  // empty when the campaign has none
-    std::string CtaText;  // empty: "Play"
+    std::string CtaText;  // empty: "Play" in the player's language
     std::string LandingPage;
     std::vector<std::string> ImpTracking;
     std::vector<std::string> ClickTracking;
@@ -64,7 +64,9 @@ class UIAds : public engine::Component {
 
   static constexpr float kRefreshSeconds = 15.5f;       // game time
   static constexpr std::time_t kMinRefreshGap = 15;     // wall-clock seconds
-  static constexpr const char* kDefaultCta = "Play";
+  static constexpr const char* kDefaultCta = "Play";  // when the language has no "txt_ad_play"
+  // The call to action of a campaign without one.
+  static std::string DefaultCta();
 
   engine::Handle<engine::Animator> animator;
   engine::Handle<engine::UiImage> iconImage;
@@ -112,6 +114,7 @@ class UIAds : public engine::Component {
 
   std::vector<uint64_t> pending;
   bool warnedNoClient = false;
+  bool campaignShown = false;  // a campaign has set the banner's text
 };
 
 }  // namespace HxAds

@@ -291,6 +291,78 @@ TEST_F(UiRootRender, TheShopTheGiftAndTheSettingsDraw) {
   renderer->readPixels().savePng(testing::TempDir() + "ui_root_settings_list.png");
 }
 
+// The screens a player reads most, at the smallest common phone size, in the
+// language with the longest words and in Japanese (screen_<name>_<language>.png
+// in the test temporary folder, or in AA_SCREENSHOT_DIR when it is set): a
+// look shows clipped, overlapping or tiny text that the fit check cannot see.
+TEST_F(UiRootRender, TheScreensDrawInRussianAndJapanese) {
+  engine::WindowOptions options;
+  options.offscreen = true;
+  options.width = 540;
+  options.height = 960;
+  auto window = engine::Window::open(options);
+  if (!window) GTEST_SKIP() << "no offscreen GL context here";
+  const char* dir = std::getenv("AA_SCREENSHOT_DIR");
+  const std::string folder = dir && *dir ? std::string(dir) + "/" : testing::TempDir();
+  for (auto lang : {UI_Config::Lang::Russian, UI_Config::Lang::Japanese}) {
+    engine::Scene scene(5);
+    scene.addSystem<engine::WindowSystem>(*window);
+    scene.addSystem<engine::TweenSystem>();
+    scene.addSystem<engine::UiSystem>();
+    auto* renderer = scene.addSystem<engine::Renderer>(window.get());
+    if (!renderer->hasContext()) GTEST_SKIP() << "no GL context";
+    renderer->settings().present = false;
+    scene.createNode("Camera")->addComponent<engine::Camera>()->clearColor = {0.35f, 0.45f, 0.55f, 1};
+    auto* config = scene.createNode("Config")->addComponent<UI_Config>();
+    ASSERT_TRUE(config->IsLoadedDone());
+    config->SetLang(lang);
+    auto source = engine::loadTemplate("Prefabs/UI/UIRoot");
+    ASSERT_NE(source, nullptr);
+    engine::instantiate(scene, source.get());
+    auto run = [&](float seconds) {
+      for (int i = 0; i < static_cast<int>(seconds * 60); ++i) scene.step(1.0f / 60);
+    };
+    const std::string language = UI_Config::LanguageName(static_cast<int32_t>(lang));
+    auto save = [&](const char* name) {
+      EXPECT_TRUE(renderer->readPixels().savePng(folder + "screen_" + name + "_" + language + ".png")) << name;
+    };
+    run(0.05f);
+    UIManager::CloseUIByID(UIID::UI_Loading);
+    UserData::SetGold(884500);
+    UserData::SetPlayerRankAndScore(48213, 2450);
+    UserData::SetRecentPassAward(0, 5, 85);
+    config->stageCache->OnReset();
+    config->stageCache->SetAwardVar(2.5f);
+
+    UIManager::ShowWin();
+    run(2.3f);
+    save("ranking");
+    UIManager::GetUi(UIID::UI_Rank)->getComponent<UI_Rank>()->OnClick_Close_Btn();
+    run(1.7f);
+    save("passaward");
+    UIManager::GetUi(UIID::UI_PassAward)->getComponent<UI_PassAward>()->OnClick_Skip_Btn();
+    run(1.2f);
+    save("win");
+    UIManager::CloseAllUI();
+    UIManager::ShowFail();
+    run(1.2f);
+    save("fail");
+    UIManager::CloseAllUI();
+    UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
+    UIManager::OpenUI(UIID::UI_Shop, UIID::UI_None);
+    run(0.1f);
+    save("shop");
+    UIManager::GetUi(UIID::UI_Shop)->getComponent<UI_Shop>()->OnClick_Close_Btn();
+    UIManager::GetUi(UIID::UI_Main)->getComponent<UI_Main>()->OnClick_Setting_Btn();
+    run(0.1f);
+    save("settings");
+    UIManager::CloseAllUI();
+    UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
+    run(0.1f);
+    save("main");
+  }
+}
+
 // Screens come in with their template's animations: the fail screen's ribbon
 // mid-slide and its skip button mid-pulse a few frames after opening, then
 // at rest; the loading word with its typed dots (ui_root_fail_opening.png,
