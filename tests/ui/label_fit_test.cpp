@@ -42,11 +42,12 @@ std::vector<std::string> textsOf(const engine::Node& node, const UI_Config& conf
   auto lang = [&](const std::string& key) { return LanguageText::WithLineBreaks(config.GetTxt(key)); };
   auto numbered = [&](const std::string& prefix) {
     std::vector<std::string> out;
-    for (int n = 0; !config.GetTxt(prefix + std::to_string(n)).empty(); ++n) out.push_back(lang(prefix + std::to_string(n)));
+    for (int n = 0; !config.GetTxt(prefix + std::to_string(n)).empty(); ++n)
+      out.push_back(lang(prefix + std::to_string(n)));
     return out;
   };
-  const std::string gold = GameFormat::NumConversions(888888.0, 2);      // "888.88K"
-  const std::string bigGold = GameFormat::NumConversions(8.8e11, 2);     // "880B"
+  const std::string gold = GameFormat::NumConversions(888888.0, 2);   // "888.88K"
+  const std::string bigGold = GameFormat::NumConversions(8.8e11, 2);  // "880B"
   if (name == "txt_main_level") return {LanguageText::ReplaceAll(lang(name), "%n", "888")};
   if (name == "txt_prompt_info_0") return numbered("txt_prompt_info_");  // the prompt shows each message here
   if (name == "Hint" && node.parent() && node.parent()->name() == "UI_Loading") return numbered("txt_loading_info_");
@@ -56,7 +57,7 @@ std::vector<std::string> textsOf(const engine::Node& node, const UI_Config& conf
   if (name == "DoubleGoldNum") return {"+" + gold, "+" + bigGold};
   if (name == "AwardProgress") return {"100%"};
   if (name == "CtaText") return {HxAds::UIAds::DefaultCta()};  // the house advert's invitation
-  if (name == "Rank") return {"#88888"};
+  if (name == "Rank") return {"#88888", "# 88888"};  // a list row, the player's counting row
   if (name == "Score") return {"888888"};
   if (name == "Name") {  // the rivals' names in the ranking list
     std::vector<std::string> out;
