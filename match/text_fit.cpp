@@ -94,20 +94,32 @@ std::string Wrap(const std::string& text, int lines) {
 
 Fitting Choose(const std::string& text, engine::Vec2 box, int maxLines, const Measurer& measure) {
   if (box.x <= 0 || box.y <= 0) return {text, 1};
+  auto scaleOf = [&](const std::string& candidate) {
+    engine::Vec2 size = measure(candidate);
+    float scale = 1;
+    if (size.x > box.x) scale = std::min(scale, box.x / size.x);
+    if (size.y > box.y) scale = std::min(scale, box.y / size.y);
+    return scale;
+  };
   Fitting best{text, -1};
+  Fitting split{text, -1};  // the best split inside a word
   std::string last;
   bool first = true;
   for (const Candidate& c : Candidates(text, maxLines)) {
     if (!first && c.text == last) continue;
-    if (c.splitsWord && best.scale >= kSplitWordBelow) continue;
     first = false;
     last = c.text;
-    engine::Vec2 size = measure(c.text);
-    float scale = 1;
-    if (size.x > box.x) scale = std::min(scale, box.x / size.x);
-    if (size.y > box.y) scale = std::min(scale, box.y / size.y);
+    if (c.splitsWord) {
+      if (best.scale >= kSplitWordBelow) continue;
+      // Near-ties go to the later seam: "Humming-bird" rather than "Hum-mingbird".
+      float scale = scaleOf(c.text);
+      if (scale >= split.scale * 0.97f) split = {c.text, scale};
+      continue;
+    }
+    float scale = scaleOf(c.text);
     if (best.scale < 0 || scale > best.scale * c.margin) best = {c.text, scale};
   }
+  if (split.scale > best.scale * kHyphenMargin) best = split;
   best.scale = std::max(best.scale, 0.01f);
   return best;
 }

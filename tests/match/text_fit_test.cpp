@@ -66,7 +66,8 @@ TEST(TextFitTest, ChoosesTheWrappingThatLeavesTheLettersLargest) {
       {"Paris", {10, 2}, "Paris", 1},                               // fits: never grown, never wrapped
       {"Florence Nightingale", {12, 2}, "Florence\nNightingale", 1},  // a blank beats shrinking
       {"Photosynthesis", {10, 2}, "Photosynthesis", 10.0f / 14},     // readable whole: not split
-      {"Photosynthesis", {6, 2}, "Photo-\nsynthesis", 6.0f / 9},     // unreadable whole: split at a seam
+      {"Photosynthesis", {6, 2}, "Photosyn-\nthesis", 6.0f / 9},     // unreadable whole: split at the best seam
+      {"Hummingbird", {4, 2}, "Humming-\nbird", 0.5f},              // a near-tie goes to the later seam
       {"Jack-in-the-box", {8, 2}, "Jack-in-\nthe-box", 1},            // after its own hyphen
   };
   for (const Case& c : cases) {
