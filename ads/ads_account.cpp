@@ -11,6 +11,7 @@
 #include "ads/statistic_data.h"
 #include "ads/ui_ads.h"
 #include "engine/analytics/analytics_settings.h"
+#include "engine/assets/json_text.h"
 #include "engine/core/log.h"
 #include "engine/device/url_opener.h"
 
@@ -30,8 +31,9 @@ bool IsBaseAddress(const std::string& value) {
 }  // namespace
 
 bool AdsAccount::ApplyJson(std::string_view text, std::string_view source) {
-  nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
+  auto parsed = engine::parseJsonText(text, std::string(source), nullptr);
+  nlohmann::json json = parsed ? std::move(*parsed) : nlohmann::json();
+  if (!json.is_object()) {
     engine::log::warn("%.*s: the advert account settings are not a JSON object; the defaults stay",
                       static_cast<int>(source.size()), source.data());
     return false;
@@ -57,7 +59,7 @@ bool AdsAccount::ApplyJson(std::string_view text, std::string_view source) {
     auto it = json.find(m.name);
     if (it == json.end()) continue;
     if (!it->is_string() || !m.valid(it->get<std::string>())) {
-      std::string shown = it->is_string() ? it->get<std::string>() : it->dump();
+      std::string shown = it->is_string() ? it->get<std::string>().substr(0, 80) : engine::jsonExcerpt(*it);
       if (m.secret) shown = engine::maskSecret(shown);
       engine::log::warn("%.*s: member \"%s\" refused (\"%s\"); the current value stays",
                         static_cast<int>(source.size()), source.data(), m.name, shown.c_str());

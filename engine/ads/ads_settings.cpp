@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/assets/json_text.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -158,8 +159,9 @@ bool AdsSettings::applyOverride(std::string_view keyValue, std::string_view sour
 }
 
 bool AdsSettings::applyJson(std::string_view text, std::string_view source) {
-  auto json = nlohmann::json::parse(text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
+  auto parsed = parseJsonText(text, std::string(source), nullptr);
+  nlohmann::json json = parsed ? std::move(*parsed) : nlohmann::json();
+  if (!json.is_object()) {
     log::warn("ads settings: %.*s is not a JSON object; the defaults stay", static_cast<int>(source.size()),
               source.data());
     return false;
@@ -171,11 +173,11 @@ bool AdsSettings::applyJson(std::string_view text, std::string_view source) {
       std::string joined;
       for (const auto& item : v) {
         if (!joined.empty()) joined += ',';
-        joined += item.is_string() ? item.get<std::string>() : item.dump();
+        joined += item.is_string() ? item.get<std::string>() : jsonExcerpt(item);
       }
       return joined;
     }
-    return v.dump();
+    return jsonExcerpt(v);
   };
   for (const auto& [key, value] : json.items()) {
     if (value.is_object()) {

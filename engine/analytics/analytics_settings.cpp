@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/assets/json_text.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -16,8 +17,9 @@ bool AnalyticsSettings::isValidKey(std::string_view key) {
 }
 
 bool AnalyticsSettings::applyJson(std::string_view text, std::string_view source) {
-  auto json = nlohmann::json::parse(text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
+  auto parsed = parseJsonText(text, std::string(source), nullptr);
+  nlohmann::json json = parsed ? std::move(*parsed) : nlohmann::json();
+  if (!json.is_object()) {
     log::warn("analytics settings: %.*s is not a JSON object; the defaults stay", static_cast<int>(source.size()),
               source.data());
     return false;

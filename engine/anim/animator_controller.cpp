@@ -116,7 +116,7 @@ class ControllerReader {
           for (const Json& cond : when) {
             AnimatorController::Condition condition;
             if (!readCondition(*c, cond, condition))
-              return fail(where, "condition " + cond.dump() +
+              return fail(where, "condition " + jsonExcerpt(cond) +
                                      " must be [declared parameter, \"==\" | \"!=\" | \">\" | \"<\" | \">=\" | \"<=\", integer]");
             tr.conditions.push_back(condition);
           }

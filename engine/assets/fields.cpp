@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/json_text.h"
 #include "engine/assets/resources.h"
 
 namespace engine {
@@ -25,7 +26,7 @@ namespace {
 
 bool number(double& out, const Json& j, LoadContext& ctx) {
   if (!j.is_number()) {
-    ctx.fail("expected a number, found " + j.dump());
+    ctx.fail("expected a number, found " + jsonExcerpt(j));
     return false;
   }
   out = j.get<double>();
@@ -42,7 +43,7 @@ bool integer(I& v, const Json& j, LoadContext& ctx) {
   if (!number(d, j, ctx)) return false;
   if (d != std::floor(d) || d < static_cast<double>(std::numeric_limits<I>::min()) ||
       d > static_cast<double>(std::numeric_limits<I>::max())) {
-    ctx.fail("expected a whole number in range, found " + j.dump());
+    ctx.fail("expected a whole number in range, found " + jsonExcerpt(j));
     return false;
   }
   v = static_cast<I>(d);
@@ -51,7 +52,7 @@ bool integer(I& v, const Json& j, LoadContext& ctx) {
 
 bool floats(float* out, size_t n, const Json& j, LoadContext& ctx) {
   if (!j.is_array() || j.size() != n) {
-    ctx.fail("expected an array of " + std::to_string(n) + " numbers, found " + j.dump());
+    ctx.fail("expected an array of " + std::to_string(n) + " numbers, found " + jsonExcerpt(j));
     return false;
   }
   for (size_t i = 0; i < n; ++i) {
@@ -66,7 +67,7 @@ bool floats(float* out, size_t n, const Json& j, LoadContext& ctx) {
 
 bool decode(bool& v, const Json& j, LoadContext& ctx) {
   if (!j.is_boolean()) {
-    ctx.fail("expected true or false, found " + j.dump());
+    ctx.fail("expected true or false, found " + jsonExcerpt(j));
     return false;
   }
   v = j.get<bool>();
@@ -84,7 +85,7 @@ bool decode(float& v, const Json& j, LoadContext& ctx) {
 bool decode(double& v, const Json& j, LoadContext& ctx) { return number(v, j, ctx); }
 bool decode(std::string& v, const Json& j, LoadContext& ctx) {
   if (!j.is_string()) {
-    ctx.fail("expected a string, found " + j.dump());
+    ctx.fail("expected a string, found " + jsonExcerpt(j));
     return false;
   }
   v = j.get<std::string>();
@@ -93,7 +94,7 @@ bool decode(std::string& v, const Json& j, LoadContext& ctx) {
 bool decode(Vec2& v, const Json& j, LoadContext& ctx) { return floats(&v.x, 2, j, ctx); }
 bool decode(Vec2i& v, const Json& j, LoadContext& ctx) {
   if (!j.is_array() || j.size() != 2) {
-    ctx.fail("expected an array of 2 whole numbers, found " + j.dump());
+    ctx.fail("expected an array of 2 whole numbers, found " + jsonExcerpt(j));
     return false;
   }
   return integer(v.x, j[0], ctx) && integer(v.y, j[1], ctx);
@@ -127,7 +128,7 @@ bool decode(Rgba& v, const Json& j, LoadContext& ctx) {
         }
       }
     }
-    ctx.fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found " + j.dump());
+    ctx.fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found " + jsonExcerpt(j));
     return false;
   }
   if (j.is_array() && j.size() == 3) {
@@ -180,7 +181,7 @@ namespace detail {
 
 size_t arraySize(const Json& j, LoadContext& ctx, bool& ok) {
   if (!j.is_array()) {
-    ctx.fail("expected an array, found " + j.dump());
+    ctx.fail("expected an array, found " + jsonExcerpt(j));
     ok = false;
     return 0;
   }
@@ -200,7 +201,7 @@ bool decodeNodeRef(Node*& node, const Json& j, LoadContext& ctx) {
     return true;
   }
   if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string()) {
-    ctx.fail("expected a reference {\"ref\": \"Path/From/Root\"} or null, found " + j.dump());
+    ctx.fail("expected a reference {\"ref\": \"Path/From/Root\"} or null, found " + jsonExcerpt(j));
     return false;
   }
   std::string path = j["ref"].get<std::string>();
@@ -218,7 +219,7 @@ bool resourcePath(std::string& path, const Json& j, LoadContext& ctx) {
     return true;
   }
   if (!j.is_string()) {
-    ctx.fail("expected a resource path string or null, found " + j.dump());
+    ctx.fail("expected a resource path string or null, found " + jsonExcerpt(j));
     return false;
   }
   path = j.get<std::string>();

@@ -73,7 +73,7 @@ template <JsonRecord T>
 struct FieldCodec<T> {
   static bool decode(T& v, const Json& j, LoadContext& ctx) {
     if (!j.is_object()) {
-      ctx.fail("expected a JSON object, found " + j.dump());
+      ctx.fail("expected a JSON object, found " + jsonExcerpt(j));
       return false;
     }
     std::string outerField = ctx.field;
@@ -97,7 +97,7 @@ template <JsonRecord T>
 struct FieldCodec<std::vector<T>> {
   static bool decode(std::vector<T>& v, const Json& j, LoadContext& ctx) {
     if (!j.is_array()) {
-      ctx.fail("expected a JSON array, found " + j.dump().substr(0, 80));
+      ctx.fail("expected a JSON array, found " + jsonExcerpt(j));
       return false;
     }
     std::string list = ctx.field, outerRecord = ctx.record;

@@ -73,7 +73,7 @@ class TemplateBuilder {
     if (json.contains("layer")) {
       const Json& layer = json["layer"];
       int index = layer.is_string() ? Layers::index(layer.get<std::string>()) : (layer.is_number_integer() ? layer.get<int>() : -1);
-      if (index < 0 || index >= Layers::kMaxLayers) return fail(path, "layer must be a layer name, found " + layer.dump());
+      if (index < 0 || index >= Layers::kMaxLayers) return fail(path, "layer must be a layer name, found " + jsonExcerpt(layer));
       node.setLayer(index);
     }
     if (json.contains("active")) {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/json_text.h"
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
 
@@ -91,8 +92,9 @@ bool readPosition(const nlohmann::json& j, Vec2& out) {
 
 std::optional<ScriptedPointer> ScriptedPointer::fromJson(std::string_view text, std::string_view name) {
   const std::string file(name);
-  nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded() || !root.is_object()) {
+  auto parsed = parseJsonText(text, file, nullptr);
+  nlohmann::json root = parsed ? std::move(*parsed) : nlohmann::json();
+  if (!root.is_object()) {
     log::error("pointer script \"%s\": not a JSON object", file.c_str());
     return std::nullopt;
   }

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/json_text.h"
+
 #include "engine/core/log.h"
 #include "engine/render/material.h"
 
@@ -16,7 +18,7 @@ bool decodeTexture(std::shared_ptr<Texture>& out, const Json& j, LoadContext& ct
     return true;
   }
   if (!j.is_string()) {
-    ctx.fail("\"texture\" must be a picture path or null, found " + j.dump());
+    ctx.fail("\"texture\" must be a picture path or null, found " + jsonExcerpt(j));
     return false;
   }
   std::string path = j.get<std::string>();
@@ -38,7 +40,7 @@ bool decodeTexture(std::shared_ptr<Texture>& out, const Json& j, LoadContext& ct
 
 bool decodeMaterialObject(Material& m, const Json& j, LoadContext& ctx) {
   if (!j.is_object()) {
-    ctx.fail("a material must be an object or a material path, found " + j.dump());
+    ctx.fail("a material must be an object or a material path, found " + jsonExcerpt(j));
     return false;
   }
   for (auto it = j.begin(); it != j.end(); ++it) {
@@ -135,11 +137,13 @@ void registerMaterialLoader() {
   Resources::registerLoader<Material>([](Resources& r, std::string_view path) -> std::shared_ptr<Material> {
     auto text = r.readText(path);
     if (!text) return nullptr;
-    Json j = Json::parse(*text, nullptr, false);
-    if (j.is_discarded()) {
-      log::error("material \"%.*s\": not valid JSON", static_cast<int>(path.size()), path.data());
+    std::string error;
+    auto parsed = parseJsonText(*text, std::string(path), &error);
+    if (!parsed) {
+      log::error("material %s", error.c_str());
       return nullptr;
     }
+    const Json& j = *parsed;
     LoadContext ctx{r, std::string(path), nullptr, {}, {}, {}, false, {}, {}};
     auto m = std::make_shared<Material>();
     if (!decodeMaterialObject(*m, j, ctx)) {

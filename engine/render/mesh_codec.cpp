@@ -3,6 +3,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/json_text.h"
+
 #include "engine/render/mesh.h"
 
 namespace engine {
@@ -24,7 +26,7 @@ bool number(const Json& d, const char* key, float& out, float lo, float hi, Load
   if (it == d.end()) return true;
   if (!it->is_number() || !(it->get<double>() >= lo && it->get<double>() <= hi)) {
     ctx.fail(std::string("primitive \"") + key + "\" must be a number from " + std::to_string(lo) + " to " +
-             std::to_string(hi) + ", found " + it->dump());
+             std::to_string(hi) + ", found " + jsonExcerpt(*it));
     return false;
   }
   out = it->get<float>();
@@ -53,7 +55,7 @@ std::shared_ptr<const Mesh> primitiveMesh(const Json& d, LoadContext& ctx) {
     ctx.fail(
         "a mesh must be a mesh path or {\"primitive\": \"box\" | \"sphere\" | \"capsule\" | \"cylinder\" | "
         "\"plane\" | \"quad\", ...}, found " +
-        d.dump());
+        jsonExcerpt(d));
     return nullptr;
   }
   std::string name = kind->get<std::string>();

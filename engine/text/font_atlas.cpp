@@ -10,6 +10,7 @@
 #include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
 
+#include "engine/assets/json_text.h"
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
 #include "engine/text/rich_text.h"
@@ -142,12 +143,12 @@ void FontAtlas::addContentCharacters(const Resources& resources) {
         all += readFile(entry.path());
       } else if (ext == ".json") {
         // Strings, not raw bytes: a \u escape names a character too.
-        auto json = nlohmann::json::parse(readFile(entry.path()), nullptr, false);
-        if (json.is_discarded())
+        auto json = parseJsonText(readFile(entry.path()), entry.path().string(), nullptr);
+        if (!json)
           log::warn("font atlas: %s is not valid JSON; its characters are added when first drawn",
                     entry.path().string().c_str());
         else
-          gatherJsonStrings(json, all);
+          gatherJsonStrings(*json, all);
       }
     }
   }

@@ -240,6 +240,25 @@ INSTANTIATE_TEST_SUITE_P(
                       NoCampaignCase{"ConnectionRefused", AA_HOUSE_AD_CAMPAIGNS, "", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(UIAds, AReplyOfAnyShapeThatIsNotACampaignIsNamedInOneShortLine) {
+  const std::string deep(200000, '[');
+  const std::string big(400000, 'x');
+  const std::string replies[] = {
+      R"({"ImgMain": 1e999, "CtaText": "Play", "ImgVice": "", "AppLink": "https://example.com/"})",
+      deep,
+      R"({"ImgMain": )" + std::string(60, '[') + std::string(60, ']') + "}",
+      R"({"ImgMain": 7, "CtaText": ")" + big + R"("})",
+      R"({"CtaText": ")" + big + R"(", "ImgMain": {"deep": )" + deep.substr(0, 63) + "}",
+  };
+  for (const std::string& reply : replies) {
+    engine::LogCapture log;
+    EXPECT_FALSE(UIAds::ParseCampaign(reply));
+    ASSERT_EQ(log.lines().size(), 1u) << reply.substr(0, 60);
+    EXPECT_TRUE(log.contains("house ad: the reply is not a campaign (house-ad reply")) << log.lines()[0].text;
+    EXPECT_LT(log.lines()[0].text.size(), 300u) << log.lines()[0].text.substr(0, 300);
+  }
+}
+
 TEST(UIAds, AnOversizedPictureIsRefusedBeforeDecodingAndTheDefaultStays) {
   BannerScene s(AA_HOUSE_AD_CAMPAIGNS, "huge_image");
   engine::LogCapture log;

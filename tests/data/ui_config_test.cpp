@@ -247,26 +247,42 @@ namespace {
 
 TEST_F(UI_ConfigTest, ABrokenContentFileStopsTheBootWithFileRecordAndField) {
   namespace fs = std::filesystem;
-  // A folder of its own: several checkouts run this suite at once.
-  engine::test::TempFolder folder;
-  ASSERT_FALSE(folder.path().empty());
-  const fs::path& root = folder.path();
-  fs::copy(fs::path(AA_SOURCE_DIR) / "assets" / "Config", root / "Config", fs::copy_options::recursive);
-  fs::copy(fs::path(AA_SOURCE_DIR) / "assets" / "Language", root / "Language", fs::copy_options::recursive);
-  {
-    std::ofstream broken(root / "Config" / "EnemyConfig.json", std::ios::trunc);
-    broken << R"({"enemies": [{"id": 1, "name": "Mia"}, {"id": "two", "name": "Leo"}]})";
+  struct Case {
+    const char* file;
+    std::string text;
+    std::vector<std::string> expected;  // each must appear in the boot error
+  } cases[] = {
+      {"EnemyConfig", R"({"enemies": [{"id": 1, "name": "Mia"}, {"id": "two", "name": "Leo"}]})",
+       {"Config/EnemyConfig", "enemies[1]", "\"id\""}},
+      {"EnemyConfig", R"({"enemies": [{"id": 1, "name": "Mia"}, {"id": 1e999, "name": "Leo"}]})",
+       {"Config/EnemyConfig", "enemies[1].id", "number out of range"}},
+      {"HatConfig", R"({"hats": )" + std::string(100000, '[') + "}", {"Config/HatConfig", "nested deeper than 64"}},
+  };
+  for (const Case& c : cases) {
+    // A folder of its own: several checkouts run this suite at once.
+    engine::test::TempFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const fs::path& root = folder.path();
+    fs::copy(fs::path(AA_SOURCE_DIR) / "assets" / "Config", root / "Config", fs::copy_options::recursive);
+    fs::copy(fs::path(AA_SOURCE_DIR) / "assets" / "Language", root / "Language", fs::copy_options::recursive);
+    {
+      std::ofstream broken(root / "Config" / (std::string(c.file) + ".json"), std::ios::trunc);
+      broken << c.text;
+    }
+    engine::Resources::setSharedRoot(root);
+    engine::SettingsStore fresh;
+    UserData::Bind(&fresh);
+    engine::LogCapture log;
+    engine::Scene scene{7};
+    UI_Config* config = scene.createNode("Config")->addComponent<UI_Config>();
+    EXPECT_FALSE(config->IsLoadedDone()) << c.file;
+    for (const std::string& part : c.expected)
+      EXPECT_NE(UI_Config::BootError().find(part), std::string::npos) << "wanted: " << part << "\n   got: " << UI_Config::BootError();
+    EXPECT_TRUE(log.contains("The game cannot start"));
+    EXPECT_EQ(UserData::GetFirstLoginGame(), 0) << "nothing of the first start is written";
+    UserData::Bind(&store);
+    engine::Resources::setSharedRoot(fs::path(AA_SOURCE_DIR) / "assets");
   }
-  engine::Resources::setSharedRoot(root);
-  engine::LogCapture log;
-  UI_Config& config = boot();
-  EXPECT_FALSE(config.IsLoadedDone());
-  EXPECT_NE(UI_Config::BootError().find("Config/EnemyConfig"), std::string::npos) << UI_Config::BootError();
-  EXPECT_NE(UI_Config::BootError().find("enemies[1]"), std::string::npos) << UI_Config::BootError();
-  EXPECT_NE(UI_Config::BootError().find("\"id\""), std::string::npos) << UI_Config::BootError();
-  EXPECT_TRUE(log.contains("The game cannot start"));
-  EXPECT_EQ(UserData::GetFirstLoginGame(), 0) << "nothing of the first start is written";
-  engine::Resources::setSharedRoot(fs::path(AA_SOURCE_DIR) / "assets");
 }
 
 }  // namespace
