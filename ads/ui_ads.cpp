@@ -101,6 +101,7 @@ void UIAds::onDisable() {
   if (engine::HttpClient* http = Client())
     for (uint64_t id : pending) http->cancel(id);
   pending.clear();
+  ++shownRound;
 }
 
 engine::HttpClient* UIAds::Client() {
@@ -188,10 +189,20 @@ void UIAds::UpdateSprite(engine::Handle<engine::UiImage> img, const std::string&
       engine::log::debug("house ad: picture \"%s\": %s", Printable(address).c_str(), Printable(response.error).c_str());
       return;
     }
-    // Checked against the downloaded-picture size limit before decoding.
-    std::shared_ptr<engine::Texture> texture = engine::decodeDownloadedPicture(response.body, Printable(address));
-    if (!texture) return;
-    image->sprite = engine::Sprite::fromTexture(std::move(texture), Printable(address));
+    // Checked against the downloaded-picture size limit before decoding, and
+    // decoded off the frame thread.
+    engine::PictureDecoder* pictures = engine::HttpSystem::picturesOf(scene());
+    if (!pictures) return;
+    ++decoding;
+    pictures->decode(
+        response.body, Printable(address), engine::kMaxDownloadedPictureSide,
+        [this, img, address, round = shownRound](std::shared_ptr<engine::Texture> texture) {
+          --decoding;
+          engine::UiImage* shown = img.get();
+          if (!texture || !shown || round != shownRound) return;
+          shown->sprite = engine::Sprite::fromTexture(std::move(texture), Printable(address));
+        },
+        this);
   });
 }
 

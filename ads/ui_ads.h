@@ -98,7 +98,8 @@ class UIAds : public engine::Component {
   void UpdateSprite(engine::Handle<engine::UiImage> img, const std::string& address);
   void FireLink(const std::string& address);
 
-  size_t PendingRequests() const { return pending.size(); }
+  // Requests in flight and downloaded pictures still decoding.
+  size_t PendingRequests() const { return pending.size() + decoding; }
 
  protected:
   void onEnable() override;
@@ -113,6 +114,8 @@ class UIAds : public engine::Component {
   void Get(const std::string& address, bool picture, std::function<void(const engine::HttpResponse&)> done);
 
   std::vector<uint64_t> pending;
+  size_t decoding = 0;
+  uint32_t shownRound = 0;  // advanced when hidden: a decode finishing later is dropped
   bool warnedNoClient = false;
   bool campaignShown = false;  // a campaign has set the banner's text
 };

@@ -40,8 +40,8 @@ std::shared_ptr<Texture> decodeDownloadedPicture(const std::vector<uint8_t>& byt
     log::warn("downloaded picture \"%s\" refused: not a picture (%zu bytes)", name.c_str(), bytes.size());
     return nullptr;
   }
-  if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
-    log::warn("downloaded picture \"%s\" refused: %dx%d is larger than %dx%d", name.c_str(), w, h, maxSide, maxSide);
+  if (std::string why = pictureSizeRefusal(w, h, maxSide); !why.empty()) {
+    log::warn("downloaded picture \"%s\" refused: %s", name.c_str(), why.c_str());
     return nullptr;
   }
   return decodePicture(bytes, name);

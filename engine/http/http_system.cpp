@@ -8,4 +8,9 @@ HttpClient* HttpSystem::clientOf(const Scene& scene) {
   return system ? &system->client() : nullptr;
 }
 
+PictureDecoder* HttpSystem::picturesOf(const Scene& scene) {
+  auto* system = scene.system<HttpSystem>();
+  return system ? &system->pictures() : nullptr;
+}
+
 }  // namespace engine

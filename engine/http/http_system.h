@@ -1,10 +1,12 @@
 // The scene system that owns the frame's HTTP client and polls it at the point
 // of the frame where network events are delivered, so every completion runs on
-// the main thread between physics and UI events.
+// the main thread between physics and UI events. Downloaded pictures are
+// decoded off the frame thread by its PictureDecoder, delivered at the same point.
 #pragma once
 
 #include "engine/core/scene.h"
 #include "engine/http/http_client.h"
+#include "engine/http/picture_decoder.h"
 
 namespace engine {
 
@@ -16,10 +18,18 @@ class HttpSystem : public SceneSystem {
   // The client of the scene's HttpSystem, or nullptr when it has none.
   static HttpClient* clientOf(const Scene& scene);
 
-  void deliverEvents(Scene&) override { client_.poll(); }
+  PictureDecoder& pictures() { return pictures_; }
+  // The picture decoder of the scene's HttpSystem, or nullptr when it has none.
+  static PictureDecoder* picturesOf(const Scene& scene);
+
+  void deliverEvents(Scene&) override {
+    client_.poll();
+    pictures_.poll();
+  }
 
  private:
   HttpClient client_;
+  PictureDecoder pictures_;
 };
 
 }  // namespace engine

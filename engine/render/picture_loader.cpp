@@ -6,36 +6,55 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
+#include "engine/render/png_bounds.h"
 
 namespace engine {
 
-std::shared_ptr<Texture> decodePicture(const std::vector<uint8_t>& bytes, const std::string& name) {
-  if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
-    log::error("picture \"%s\" refused: %s", name.c_str(),
-               bytes.empty() ? "the file is empty" : "the file is too large");
+std::string pictureSizeRefusal(int width, int height, int maxSide) {
+  std::string size = std::to_string(width) + "x" + std::to_string(height);
+  if (width <= 0 || height <= 0) return size + " has no pixels";
+  if (width > maxSide || height > maxSide)
+    return size + " is larger than " + std::to_string(maxSide) + "x" + std::to_string(maxSide);
+  return {};
+}
+
+std::shared_ptr<Texture> decodePictureQuietly(const std::vector<uint8_t>& bytes, std::string* refusal) {
+  auto refuse = [&](std::string why) -> std::shared_ptr<Texture> {
+    if (refusal) *refusal = std::move(why);
     return nullptr;
-  }
+  };
+  if (bytes.empty()) return refuse("the file is empty");
+  if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return refuse("the file is too large");
   int w = 0, h = 0, channels = 0;
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   int size = static_cast<int>(bytes.size());
   // The header alone: a bogus size must be refused before any memory is taken for it.
   if (!stbi_info_from_memory(data, size, &w, &h, &channels)) {
-    log::error("picture \"%s\" refused: not a picture stb_image can read (%s)", name.c_str(), stbi_failure_reason());
-    return nullptr;
+    std::string why = pngRefusal(bytes.data(), bytes.size());
+    if (why.empty()) why = std::string("not a picture stb_image can read (") + stbi_failure_reason() + ")";
+    return refuse(why);
   }
-  if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide) {
-    log::error("picture \"%s\" refused: %dx%d is larger than %dx%d", name.c_str(), w, h, kMaxPictureSide,
-               kMaxPictureSide);
-    return nullptr;
-  }
+  if (std::string why = pictureSizeRefusal(w, h, kMaxPictureSide); !why.empty()) return refuse(why);
+  if (std::string why = pngRefusal(bytes.data(), bytes.size()); !why.empty()) return refuse(why);
   stbi_uc* pixels = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
   if (!pixels) {
-    log::error("picture \"%s\" refused: it cannot be decoded (%s)", name.c_str(), stbi_failure_reason());
-    return nullptr;
+    const char* reason = stbi_failure_reason();
+    return refuse(std::string("it cannot be decoded (") + (reason && *reason ? reason : "damaged data") + ")");
   }
   std::vector<uint8_t> rgba(pixels, pixels + static_cast<size_t>(w) * h * 4);
   stbi_image_free(pixels);
-  return Texture::fromPixels(w, h, std::move(rgba), name);
+  return Texture::fromPixels(w, h, std::move(rgba));
+}
+
+std::shared_ptr<Texture> decodePicture(const std::vector<uint8_t>& bytes, const std::string& name) {
+  std::string refusal;
+  auto texture = decodePictureQuietly(bytes, &refusal);
+  if (!texture) {
+    log::error("picture \"%s\" refused: %s", name.c_str(), refusal.c_str());
+    return nullptr;
+  }
+  texture->setName(name);
+  return texture;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // Pictures (PNG, JPG) decoded into textures through stb_image. The header is
-// checked before anything is decoded: a file that is not a picture, or that
-// claims more than kMaxPictureSide pixels a side, is refused with a log line
+// checked before anything is decoded: a file that is not a picture, that
+// claims more than kMaxPictureSide pixels a side, or whose PNG data inflates
+// past the size it claims, is refused with a log line
 // naming it, and the placeholder checker is shown instead.
 #pragma once
 
@@ -16,8 +17,16 @@ namespace engine {
 
 inline constexpr int kMaxPictureSide = 4096;
 
+// Why a picture of that size is refused ("0x0 has no pixels", "5000x5000 is
+// larger than 4096x4096"), or empty when it is within 1 to maxSide a side.
+std::string pictureSizeRefusal(int width, int height, int maxSide);
+
 // nullptr when refused (logged, naming `name`).
 std::shared_ptr<Texture> decodePicture(const std::vector<uint8_t>& bytes, const std::string& name);
+
+// The same check and decode without a log line, so it may run on a worker
+// thread: nullptr with the reason in `refusal`. The texture has no name yet.
+std::shared_ptr<Texture> decodePictureQuietly(const std::vector<uint8_t>& bytes, std::string* refusal);
 
 // Resources loaders for Texture and Sprite: "Sprites/Balls/ball_01" finds
 // ball_01.png, .jpg or .jpeg. A missing file loads as nothing; a refused one

@@ -26,6 +26,7 @@ class Texture {
   int width() const { return width_; }
   int height() const { return height_; }
   const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
   const std::vector<uint8_t>& pixels() const { return pixels_; }
   // Change pixels in place (a glyph atlas growing); the next draw re-uploads.
   std::vector<uint8_t>& editPixels() {
