@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <functional>
 
-#include <nlohmann/json.hpp>
-
 #include "ads/traffic_info.h"
 #include "data/game_clock.h"
 #include "data/game_device.h"
@@ -37,26 +35,6 @@ std::string Printable(std::string_view text) { return engine::never_log::redact(
 
 bool IsWebAddress(std::string_view address) { return engine::UrlOpener::isAllowed(address, nullptr); }
 
-// A member the server sent as null reads as if it were absent (an empty
-// value), and a null in a list is left out, instead of the whole reply being
-// refused.
-void DropNulls(nlohmann::json& value) {
-  if (value.is_object()) {
-    for (auto it = value.begin(); it != value.end();) {
-      if (it->is_null()) {
-        it = value.erase(it);
-      } else {
-        DropNulls(*it);
-        ++it;
-      }
-    }
-  } else if (value.is_array()) {
-    value.erase(std::remove_if(value.begin(), value.end(), [](const nlohmann::json& v) { return v.is_null(); }),
-                value.end());
-    for (auto& item : value) DropNulls(item);
-  }
-}
-
 }  // namespace
 
 std::string UIAds::RequestAddress() {
@@ -71,16 +49,9 @@ std::string UIAds::RequestAddress() {
 }
 
 std::optional<UIAds::Campaign> UIAds::ParseCampaign(std::string_view body) {
-  if (body.find("not match") != std::string_view::npos) return std::nullopt;
+  if (IsNoCampaignReply(body)) return std::nullopt;
   std::string error;
-  std::string cleaned;
-  nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
-  if (!json.is_discarded()) {
-    DropNulls(json);
-    cleaned = json.dump();
-    body = cleaned;
-  }
-  auto campaign = engine::readJsonText<Campaign>(body, engine::Resources::shared(), "house-ad reply", &error);
+  auto campaign = ReadCampaign(body, &error);
   if (!campaign) engine::log::warn("house ad: the reply is not a campaign (%s)", Printable(error).c_str());
   return campaign;
 }

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/house_ad_campaign.h"
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
@@ -36,24 +37,7 @@ namespace HxAds {
 
 class UIAds : public engine::Component {
  public:
-  struct Campaign {
-    std::string ImgMain;
-    std::string ImgVice;  // empty when the campaign has none
-    std::string CtaText;  // empty: "Play" in the player's language
-    std::string LandingPage;
-    std::vector<std::string> ImpTracking;
-    std::vector<std::string> ClickTracking;
-
-    template <class Table>
-    static void describeFields(Table& t) {
-      t.field("ImgMain", &Campaign::ImgMain);
-      t.field("ImgVice", &Campaign::ImgVice);
-      t.field("CtaText", &Campaign::CtaText);
-      t.field("LandingPage", &Campaign::LandingPage);
-      t.field("ImpTracking", &Campaign::ImpTracking);
-      t.field("ClickTracking", &Campaign::ClickTracking);
-    }
-  };
+  using Campaign = HouseAdCampaign;
 
   // Settings of the house-ad account (development values: the development
   // server started with "house-ad-server --port 8642"; AdsAccount replaces them).

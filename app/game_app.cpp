@@ -202,6 +202,7 @@ int run(const Options& options) {
         bot->update();
         if (bot->finished()) windowed->window().requestQuit();
       }
+      if (!engine::Resources::shared().contentFault().empty()) windowed->window().requestQuit();
     });
   }
   // Headless: a fixed frame time; a bot run goes on until it has played its stages.
@@ -212,8 +213,18 @@ int run(const Options& options) {
     stats.add(secondsSince(frameStart));
     if (i == 0) firstFrameAt = secondsSince(start);
     if (bot) bot->update();
+    if (!engine::Resources::shared().contentFault().empty()) break;
   }
   double wall = secondsSince(loopStart);
+  // Content found broken during play (an object template a level builds):
+  // the run stops, as a broken table stops the boot.
+  if (std::string fault = engine::Resources::shared().contentFault(); !fault.empty()) {
+    std::fprintf(stderr, "answer-arena: the game cannot go on: %s\n", fault.c_str());
+    scene.reset();
+    GameDevice::Bind(nullptr);
+    UserData::Bind(nullptr);
+    return 3;
+  }
 
   if (bot) {
     printAutoplay(*bot);

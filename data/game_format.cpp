@@ -61,6 +61,10 @@ std::string piece(int64_t number, std::string_view unitKey, const UnitText& unit
 
 std::string Grouped(double num) {
   if (!std::isfinite(num)) num = 0;
+  // Beyond this, scaling by 100 below would overflow to infinity; no amount the
+  // game can hold comes near it.
+  constexpr double kLargest = 1e300;
+  num = std::clamp(num, -kLargest, kLargest);
   // Two fraction digits, ties away from zero like the invariant culture's "N2".
   double scaled = std::abs(num) * 100;
   double rounded = std::floor(scaled);
@@ -68,7 +72,7 @@ std::string Grouped(double num) {
   char buffer[400];
   auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, rounded / 100, std::chars_format::fixed, 2);
   std::string text = ec == std::errc() ? std::string(buffer, end) : std::string("0.00");
-  size_t dot = text.find('.');
+  size_t dot = std::min(text.find('.'), text.size());
   std::string grouped = groupDigits(text.substr(0, dot)) + text.substr(dot);
   bool negative = num < 0 && rounded > 0;
   return negative ? "-" + grouped : grouped;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/content_checks.h"
 #include "data/content_text.h"
 #include "data/game_clock.h"
 #include "data/game_format.h"
@@ -75,9 +76,30 @@ bool UI_Config::LoadContent() {
     if (!readTable(StaticData::LevelUrl + std::to_string(n), list)) return false;
     levelConfigDic[n] = std::move(list);
   }
-  return readTable(StaticData::TrapUrl, trapConfig) && readTable(StaticData::EnemyUrl, enemyConfig) &&
-         readTable(StaticData::BallUrl, ballConfig) && readTable(StaticData::HatUrl, hatConfig) &&
-         readTable(StaticData::NameUrl, nameConfig) && readTable(StaticData::HandUrl, handConfig);
+  if (!(readTable(StaticData::TrapUrl, trapConfig) && readTable(StaticData::EnemyUrl, enemyConfig) &&
+        readTable(StaticData::BallUrl, ballConfig) && readTable(StaticData::HatUrl, hatConfig) &&
+        readTable(StaticData::NameUrl, nameConfig) && readTable(StaticData::HandUrl, handConfig)))
+    return false;
+  bootError = FirstContentError({levelConfigDic, trapConfig, enemyConfig, ballConfig, hatConfig, nameConfig, handConfig});
+  return bootError.empty();
+}
+
+void UI_Config::KeepStoredItemsInTables() {
+  // A stored id the tables lack (a damaged save, or content that dropped the
+  // item) would leave the player with nothing to throw or wear.
+  int32_t ball = UserData::GetRecentBall();
+  if (!GetBallData(ball)) {
+    engine::log::warn("stored ball %d is not in %s; the starting ball %d is used and stored", ball,
+                      StaticData::BallUrl.c_str(), StaticData::startBallID);
+    UserData::SetRecentBall(StaticData::startBallID);
+    UserData::SetBallNum(StaticData::startBallID, 1);
+  }
+  int32_t hat = UserData::GetRecentHat();
+  if (hat != StaticData::startHatID && !GetHatData(hat)) {
+    engine::log::warn("stored hat %d is not in %s; the starting hat %d is used and stored", hat, StaticData::HatUrl.c_str(),
+                      StaticData::startHatID);
+    UserData::SetRecentHat(StaticData::startHatID);
+  }
 }
 
 bool UI_Config::Boot() {
@@ -104,6 +126,7 @@ bool UI_Config::Boot() {
     if (ball.initNum > 0) UserData::SetBallNum(ball.id, 1);
   for (const HatData& hat : hatConfig.hats)
     if (hat.initNum > 0) UserData::SetHatNum(hat.id, 1);
+  KeepStoredItemsInTables();
   isloadeddone = true;
   return true;
 }

@@ -146,6 +146,7 @@ class UI_Config : public engine::Component {
  private:
   bool Boot();
   bool LoadContent();
+  void KeepStoredItemsInTables();
   // Device and screen services (ui_config_services.cpp).
   void KeepScreenAwake();
   bool SystemLanguageIsEnglish() const;

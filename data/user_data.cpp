@@ -1,5 +1,8 @@
 #include "data/user_data.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "data/game_clock.h"
 #include "data/game_random.h"
 #include "data/saturating.h"
@@ -27,13 +30,28 @@ std::string getString(const std::string& key, const std::string& fallback) { ret
 void setString(const std::string& key, const std::string& value) { store().setString(key, value); }
 std::string keyed(const char* prefix, int32_t n) { return prefix + std::to_string(n); }
 
+// A damaged or edited save may hold any number. One outside its range is
+// brought into it, said in the log and written back (so it is said once),
+// before any arithmetic on it can overflow or show a stage the game lacks.
+int32_t getInRange(const std::string& key, int32_t fallback, int32_t lo, int32_t hi) {
+  int32_t value = getInt(key, fallback);
+  if (value >= lo && value <= hi) return value;
+  int32_t clamped = std::clamp(value, lo, hi);
+  engine::log::warn("UserData: stored %s = %d is outside %d..%d; %d is used and stored", key.c_str(), value, lo, hi,
+                    clamped);
+  setInt(key, clamped);
+  return clamped;
+}
+
+constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
+
 }  // namespace
 
 void UserData::Bind(engine::SettingsStore* s) { bound = s; }
 engine::SettingsStore& UserData::Store() { return store(); }
 
 void UserData::SetGold(int32_t num) { setInt("Gold", num); }
-int32_t UserData::GetGold() { return getInt("Gold", StaticData::startGold); }
+int32_t UserData::GetGold() { return getInRange("Gold", StaticData::startGold, 0, kIntMax); }
 void UserData::AddGold(int32_t num) { SetGold(SaturatingAdd(GetGold(), num)); }
 bool UserData::SubGold(int32_t num) {
   int32_t gold = GetGold();
@@ -42,20 +60,20 @@ bool UserData::SubGold(int32_t num) {
   return true;
 }
 void UserData::SetJewel(int32_t num) { setInt("Jewel", num); }
-int32_t UserData::GetJewel() { return getInt("Jewel", StaticData::startJewel); }
+int32_t UserData::GetJewel() { return getInRange("Jewel", StaticData::startJewel, 0, kIntMax); }
 void UserData::SetKey(int32_t num) { setInt("Key", num); }
-int32_t UserData::GetKey() { return getInt("Key", StaticData::startKey); }
+int32_t UserData::GetKey() { return getInRange("Key", StaticData::startKey, 0, kIntMax); }
 
 void UserData::SetGameStage(int32_t stage) { setInt("GameStage", stage); }
-int32_t UserData::GetGameStage() { return getInt("GameStage", 1); }
+int32_t UserData::GetGameStage() { return getInRange("GameStage", 1, 1, kMaxStage); }
 void UserData::SetRecentLevel(int32_t mode, int32_t level) {
   setInt(mode == 1 ? std::string("RecentLevel") : keyed("RecentLevel_", mode), level);
 }
 int32_t UserData::GetRecentLevel(int32_t mode) {
-  return getInt(mode == 1 ? std::string("RecentLevel") : keyed("RecentLevel_", mode), 1);
+  return getInRange(mode == 1 ? std::string("RecentLevel") : keyed("RecentLevel_", mode), 1, 1, kMaxStage);
 }
 void UserData::SetPlayMaxModeAndLevel(int32_t mode, int32_t level) { setInt(keyed("Game_", mode), level); }
-int32_t UserData::GetPlayMaxModeAndLevel(int32_t mode) { return getInt(keyed("Game_", mode), 1); }
+int32_t UserData::GetPlayMaxModeAndLevel(int32_t mode) { return getInRange(keyed("Game_", mode), 1, 1, kMaxStage); }
 
 void UserData::SetLang(int32_t lang) { setInt("Lang", lang); }
 int32_t UserData::GetLang() { return getInt("Lang", 0); }
@@ -98,7 +116,7 @@ void UserData::SetRecentHat(int32_t id) { setInt("RecentHat", id); }
 int32_t UserData::GetRecentHat() { return getInt("RecentHat", StaticData::startHatID); }
 
 void UserData::SetLottoNum(int32_t kind, int32_t num) { setInt(keyed("LottoNum_", kind), num); }
-int32_t UserData::GetLottoNum(int32_t kind) { return getInt(keyed("LottoNum_", kind), 0); }
+int32_t UserData::GetLottoNum(int32_t kind) { return getInRange(keyed("LottoNum_", kind), 0, 0, kIntMax); }
 void UserData::OnAddLottoNum(int32_t kind) { SetLottoNum(kind, SaturatingAdd(GetLottoNum(kind), 1)); }
 
 void UserData::SetRecentPassAward(int32_t kind, int32_t id, int32_t progress) {
@@ -106,9 +124,11 @@ void UserData::SetRecentPassAward(int32_t kind, int32_t id, int32_t progress) {
   setInt("RecentPassAward_ID", id);
   setInt("RecentPassAward_Progress", progress);
 }
-int32_t UserData::GetRecentPassAward_Type() { return getInt("RecentPassAward_Type", StaticData::startPassAward_Type); }
+int32_t UserData::GetRecentPassAward_Type() {
+  return getInRange("RecentPassAward_Type", StaticData::startPassAward_Type, -1, 1);  // -1: nothing left to win
+}
 int32_t UserData::GetRecentPassAward_ID() { return getInt("RecentPassAward_ID", StaticData::startPassAward_ID); }
-int32_t UserData::GetRecentPassAward_Progress() { return getInt("RecentPassAward_Progress", 0); }
+int32_t UserData::GetRecentPassAward_Progress() { return getInRange("RecentPassAward_Progress", 0, 0, 100); }
 
 void UserData::SetIsNewPlayer(int32_t value) { setInt("IsNewPlayer", value); }
 int32_t UserData::GetIsNewPlayer() { return getInt("IsNewPlayer", 0); }
@@ -118,8 +138,8 @@ void UserData::SetPlayerRankAndScore(int32_t rank, int32_t score) {
   setInt("PlayerRank", rank);
   setInt("PlayerScore", score);
 }
-int32_t UserData::GetPlayerScore() { return getInt("PlayerScore", 0); }
+int32_t UserData::GetPlayerScore() { return getInRange("PlayerScore", 0, 0, kMaxCount); }
 int32_t UserData::GetPlayerRank() {
-  if (store().kindOf("PlayerRank") == engine::SettingsStore::Kind::Int) return getInt("PlayerRank", 0);
+  if (store().kindOf("PlayerRank") == engine::SettingsStore::Kind::Int) return getInRange("PlayerRank", 1, -kMaxCount, kMaxCount);  // a rank may pass 1
   return StaticData::startRank + GameRandom::Range(0, 100);
 }

@@ -12,6 +12,12 @@ class SettingsStore;
 
 class UserData {
  public:
+  // Stored values are read within these (and counts and currencies from 0):
+  // far beyond any real progress, far enough below the int range that the
+  // game's own additions never overflow.
+  static constexpr int32_t kMaxStage = 1000000;
+  static constexpr int32_t kMaxCount = 1000000000;
+
   // The store every operation uses; the app binds the player's store at start.
   static void Bind(engine::SettingsStore* store);
   static engine::SettingsStore& Store();

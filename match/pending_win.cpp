@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "data/content_text.h"
 #include "data/user_data.h"
 #include "engine/core/log.h"
 #include "engine/store/settings_store.h"
@@ -99,9 +100,8 @@ bool PendingWin::SettleAtStart() {
 }
 
 int32_t PendingWin::WinGold(const std::string& passAwardNum, float awardVar) {
-  double base = 0;
-  auto [ptr, ec] = std::from_chars(passAwardNum.data(), passAwardNum.data() + passAwardNum.size(), base);
-  if (ec != std::errc() || ptr != passAwardNum.data() + passAwardNum.size() || !std::isfinite(base) || base < 0) {
+  double base = ContentText::ParseDouble(passAwardNum).value_or(-1);  // the validator's reader too
+  if (base < 0) {
     engine::log::warn("the level's passAwardNum \"%s\" is not a number; the win pays no gold", passAwardNum.c_str());
     return 0;
   }

@@ -33,6 +33,20 @@ EventLog::EventLog(const std::filesystem::path& file) : file_(file) {
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   out_.open(file, std::ios::app | std::ios::binary);
   if (!out_) log::warn("analytics: cannot append to %s; events are kept in memory only", file.c_str());
+  auto size = std::filesystem::file_size(file, ec);
+  fileBytes_ = ec ? 0 : size;
+}
+
+void EventLog::rotate() {
+  out_.close();
+  std::error_code ec;
+  std::filesystem::path old = file_;
+  old += ".1";
+  std::filesystem::rename(file_, old, ec);
+  if (ec) std::filesystem::remove(file_, ec);
+  out_.open(file_, std::ios::trunc | std::ios::binary);
+  fileBytes_ = 0;
+  if (!out_) log::warn("analytics: cannot start a new %s; events are kept in memory only", file_.c_str());
 }
 
 EventLog EventLog::inDataFolder(const std::filesystem::path& dataFolder) {
@@ -53,6 +67,7 @@ void EventLog::record(std::string_view sink, std::string_view event, std::string
     log::warn("analytics: event \"%s\" of %s carried a protected identifier; it was removed", r.event.c_str(),
               r.sink.c_str());
 
+  std::string text;
   if (out_.is_open()) {
     nlohmann::json line = {{"time", r.time}, {"sink", r.sink}, {"event", r.event}, {"param", r.parameter}};
     if (r.integer) {
@@ -63,7 +78,12 @@ void EventLog::record(std::string_view sink, std::string_view event, std::string
       line["value"] = r.value;
     }
     // Invalid UTF-8 from a caller is replaced, never thrown about.
-    out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+    if (fileBytes_ > 0 && fileBytes_ + text.size() > fileLimit_) rotate();
+  }
+  if (out_.is_open()) {
+    out_ << text;
+    fileBytes_ += text.size();
     out_.flush();
     if (!out_) {
       log::warn("analytics: writing %s failed; events are kept in memory only", file_.c_str());

@@ -5,7 +5,9 @@
 // name, the event, its parameter and the value:
 //   {"time":"2026-12-23T16:55:01.123Z","sink":"analytics","event":"GameLevel","param":"Start","value":"level_3"}
 // Listed secrets (never_log.h) are removed from every field first, with a
-// warning that does not repeat them.
+// warning that does not repeat them. The file is capped: once it passes the
+// file limit it becomes "<file>.1" (replacing an older one) and a new file
+// starts, so at most about twice the limit is ever kept on disk.
 #pragma once
 
 #include <cstdint>
@@ -47,8 +49,10 @@ class EventLog {
   uint64_t recorded() const { return recorded_; }
   const std::filesystem::path& file() const { return file_; }
   bool writing() const { return out_.is_open(); }
-  // Caps what is kept in memory (the oldest go first); the file keeps all.
+  // Caps what is kept in memory (the oldest go first).
   void setMemoryLimit(size_t records) { memoryLimit_ = records; }
+  static constexpr uint64_t kFileLimit = 1u << 20;
+  void setFileLimit(uint64_t bytes) { fileLimit_ = bytes; }
 
  private:
   std::filesystem::path file_;
@@ -56,6 +60,9 @@ class EventLog {
   std::vector<EventRecord> records_;
   size_t memoryLimit_ = 10000;
   uint64_t recorded_ = 0;
+  uint64_t fileLimit_ = kFileLimit;
+  uint64_t fileBytes_ = 0;
+  void rotate();
 };
 
 }  // namespace engine

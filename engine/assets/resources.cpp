@@ -21,6 +21,7 @@ void Resources::setSharedRoot(std::filesystem::path root) { shared().setRoot(std
 void Resources::setRoot(std::filesystem::path root) {
   root_ = std::move(root);
   cache_.clear();
+  contentFault_.clear();
 }
 
 std::map<std::type_index, Resources::ErasedLoader>& Resources::loaders() {

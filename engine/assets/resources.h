@@ -60,6 +60,14 @@ class Resources {
   // Drops every cached resource (the next load reads the files again).
   void clearCache() { cache_.clear(); }
 
+  // Content that exists but cannot be used (a broken object template) is a
+  // fault the game cannot play on: loaders report it here, and the app stops
+  // on the first one. Empty while all is well; a new root starts clean.
+  void reportContentFault(const std::string& message) {
+    if (contentFault_.empty()) contentFault_ = message;
+  }
+  const std::string& contentFault() const { return contentFault_; }
+
  private:
   using ErasedLoader = std::function<std::shared_ptr<void>(Resources&, std::string_view)>;
   static std::map<std::type_index, ErasedLoader>& loaders();
@@ -68,6 +76,7 @@ class Resources {
   std::filesystem::path root_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> cache_;
   std::map<std::pair<std::type_index, std::string>, bool> loading_;  // guards against template cycles
+  std::string contentFault_;
 };
 
 }  // namespace engine

@@ -234,7 +234,10 @@ Json saveNode(const Node& node, const SaveContext& ctx) {
 std::shared_ptr<Template> loadFromResources(Resources& resources, std::string_view path) {
   auto text = resources.readText(path);
   if (!text) return nullptr;
-  return Template::parse(*text, std::string(path), resources);
+  std::string error;
+  auto loaded = Template::parse(*text, std::string(path), resources, &error);
+  if (!loaded) resources.reportContentFault(error);
+  return loaded;
 }
 
 // Registered when this file is linked, which every user of templates does.

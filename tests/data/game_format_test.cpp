@@ -18,6 +18,8 @@ TEST(GameFormatTest, GoldKeepsTwoTruncatedDigitsOfItsUnit) {
       {1205, 2, "1.2K"},     {1005, 2, "1K"},            {1050, 2, "1.05K"},  {999999.999, 2, "1M"},
       {12345678, 2, "12.34M"}, {-1234, 2, "-1.23K"},     {1e15, 2, "1E+15"},  {1999, 0, "1K"},
       {2.5e9, 2, "2.5B"},    {7.77e12, 2, "7.77T"},      {0, 2, "0"},         {12.345, 2, "12"},
+      // Huge finite amounts are shown at the largest the formatter writes, never thrown on.
+      {1.7e308, 2, "1E+300"}, {-1.7e308, 2, "-1E+300"},  {1e300, 0, "1E+300"},
   };
   for (const Case& c : cases) EXPECT_EQ(GameFormat::NumConversions(c.num, c.decimal), c.text) << c.num;
   EXPECT_EQ(GameFormat::NumConversions(std::string_view("1234.5"), 2), "1.23K");

@@ -77,6 +77,21 @@ TEST_F(UI_ConfigTest, AStoredLanguageOutsideTheTableFallsBackToEnglish) {
   EXPECT_FALSE(config.GetTxt("txt_unit_day").empty());
 }
 
+TEST_F(UI_ConfigTest, AStoredBallOrHatTheTablesLackFallsBackToTheStartItemAndIsRewritten) {
+  UserData::SetFirstLoginGame(1);
+  UserData::SetIsNewPlayer(1);
+  UserData::SetRecentBall(999);
+  UserData::SetRecentHat(-4);
+  engine::LogCapture log;
+  ASSERT_TRUE(boot().IsLoadedDone()) << UI_Config::BootError();
+  EXPECT_EQ(UserData::GetRecentBall(), StaticData::startBallID);
+  EXPECT_EQ(store.getInt("RecentBall", 0), StaticData::startBallID);
+  EXPECT_TRUE(UserData::IsHasBall(StaticData::startBallID));
+  EXPECT_EQ(UserData::GetRecentHat(), StaticData::startHatID);
+  EXPECT_TRUE(log.contains("stored ball 999 is not in Config/BallConfig"));
+  EXPECT_TRUE(log.contains("stored hat -4 is not in Config/HatConfig"));
+}
+
 TEST_F(UI_ConfigTest, ALanguageSwitchKeepsKeysTheNewFileLacks) {
   UI_Config& config = boot();
   config.langtxt["only_here"] = "kept";
@@ -245,6 +260,17 @@ TEST_F(UI_ConfigServicesTest, LabelsTakeTheirTextFromTheLanguageTable) {
 
 namespace {
 
+// A level list of `count` levels; the first level's members are changed by `first`.
+std::string Levels(const std::string& first, int count = 3) {
+  std::string out = R"({"levels": [)";
+  for (int i = 1; i <= count; ++i) {
+    std::string level = R"({"mode": 1, "level": )" + std::to_string(i) + R"(, "trapNum": 1, "trapTypes": "1", "passAwardNum": "20")";
+    if (i == 1) level += ", " + first;  // a repeated member: the last one counts
+    out += level + "}" + (i < count ? ", " : "");
+  }
+  return out + "]}";
+}
+
 TEST_F(UI_ConfigTest, ABrokenContentFileStopsTheBootWithFileRecordAndField) {
   namespace fs = std::filesystem;
   struct Case {
@@ -257,6 +283,22 @@ TEST_F(UI_ConfigTest, ABrokenContentFileStopsTheBootWithFileRecordAndField) {
       {"EnemyConfig", R"({"enemies": [{"id": 1, "name": "Mia"}, {"id": 1e999, "name": "Leo"}]})",
        {"Config/EnemyConfig", "enemies[1].id", "number out of range"}},
       {"HatConfig", R"({"hats": )" + std::string(100000, '[') + "}", {"Config/HatConfig", "nested deeper than 64"}},
+      // A table that reads but cannot be played.
+      {"TrapConfig", R"({"trups": []})", {"Config/TrapConfig: traps: the table is missing or empty"}},
+      {"BallConfig", R"({"balls": []})", {"Config/BallConfig: balls: the table is missing or empty"}},
+      {"HatConfig", R"({})", {"Config/HatConfig: hats: the table is missing or empty"}},
+      {"EnemyConfig", R"({"enemies": []})", {"Config/EnemyConfig: enemies"}},
+      {"NameConfig", R"({"names": []})", {"Config/NameConfig: names"}},
+      {"LevelConfig_1", R"({"levels": []})", {"Config/LevelConfig_1: levels: the table is missing or empty"}},
+      {"LevelConfig_4", Levels(R"("trapTypes": "1")", 2), {"Config/LevelConfig_4: levels: a list needs more than 2 levels"}},
+      {"LevelConfig_4", Levels(R"("trapTypes": "1/999")"), {"Config/LevelConfig_4: levels[0] (level 1): trapTypes: no question has type 999"}},
+      {"LevelConfig_4", Levels(R"("trapTypes": "1/")"), {"levels[0] (level 1): trapTypes: \"\" is not a question type"}},
+      {"LevelConfig_4", Levels(R"("mode": 7)"), {"levels[0] (level 1): mode: mode must be 1, 2 or 3"}},
+      {"LevelConfig_4", Levels(R"("passAwardNum": "lots")"), {"levels[0] (level 1): passAwardNum: \"lots\" is not a number of gold"}},
+      {"LevelConfig_4", Levels(R"("trapNum": 500)"), {"levels[0] (level 1): trapNum: 500 gates, but its types hold only 70 questions"}},
+      {"LevelConfig_4", Levels(R"("level": 5)"), {"levels[0] (level 5): level: levels must be numbered 1 to n"}},
+      {"BallConfig", R"({"balls": [{"id": 2, "initNum": 1, "odds": 1, "sprite": "s", "prefab": "p"}]})",
+       {"Config/BallConfig: balls: the starting ball 1 is missing"}},
   };
   for (const Case& c : cases) {
     // A folder of its own: several checkouts run this suite at once.

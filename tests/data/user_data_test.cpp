@@ -9,6 +9,7 @@
 #include "data/game_clock.h"
 #include "data/game_device.h"
 #include "data/user_data.h"
+#include "engine/core/log.h"
 #include "engine/device/device_services.h"
 #include "engine/store/settings_store.h"
 #include "tests/engine/store/temp_folder.h"
@@ -58,6 +59,38 @@ TEST_F(UserDataTest, GoldIsGuardedAndSaturates) {
   UserData::OnAddLottoNum(0);
   EXPECT_EQ(UserData::GetLottoNum(0), std::numeric_limits<int32_t>::max());
   EXPECT_EQ(UserData::GetLottoNum(1), 0);  // the kinds count apart
+}
+
+TEST_F(UserDataTest, StoredNumbersOutsideTheirRangeAreClampedSaidAndWrittenBack) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+  struct Case {
+    const char* key;
+    int32_t stored;
+    int32_t (*read)();
+    int32_t expected;
+  } cases[] = {
+      {"GameStage", kMax, UserData::GetGameStage, UserData::kMaxStage},
+      {"GameStage", -5, UserData::GetGameStage, 1},
+      {"RecentLevel_4", 0, [] { return UserData::GetRecentLevel(4); }, 1},
+      {"Game_2", kMax, [] { return UserData::GetPlayMaxModeAndLevel(2); }, UserData::kMaxStage},
+      {"Gold", -100, UserData::GetGold, 0},
+      {"Jewel", kMin, UserData::GetJewel, 0},
+      {"Key", -1, UserData::GetKey, 0},
+      {"LottoNum_1", -3, [] { return UserData::GetLottoNum(1); }, 0},
+      {"RecentPassAward_Type", 7, UserData::GetRecentPassAward_Type, 1},
+      {"RecentPassAward_Progress", 250, UserData::GetRecentPassAward_Progress, 100},
+      {"PlayerScore", kMax, UserData::GetPlayerScore, UserData::kMaxCount},
+      {"PlayerRank", kMin, UserData::GetPlayerRank, -UserData::kMaxCount},
+  };
+  for (const Case& c : cases) {
+    store.setInt(c.key, c.stored);
+    engine::LogCapture log;
+    EXPECT_EQ(c.read(), c.expected) << c.key << " = " << c.stored;
+    EXPECT_TRUE(log.contains(std::string("stored ") + c.key + " = " + std::to_string(c.stored) + " is outside")) << c.key;
+    EXPECT_EQ(store.getInt(c.key, 0), c.expected) << c.key << ": written back";
+    EXPECT_EQ(c.read(), c.expected);
+    EXPECT_EQ(log.lines().size(), 1u) << c.key << ": said once";
+  }
 }
 
 TEST_F(UserDataTest, KeysFollowTheStoredFormat) {

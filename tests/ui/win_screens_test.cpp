@@ -406,7 +406,9 @@ TEST_F(WinScreensTest, TheGoldIsTheLevelsBaseTimesTheMultiplierCutToAWholeNumber
   };
   for (const Case& c : {Case{"100", 1.5f, 150, "150"}, Case{"100", 1.25f, 125, "125"}, Case{"100", 1.333f, 133, "133"},
                         Case{"100", 2.3f, 230, "230"}, Case{"10", 1.1f, 11, "11"}, Case{"100", 1.999f, 199, "199"},
-                        Case{"24.5", 2, 49, "49"}, Case{"5000", 3, 15000, "15K"}, Case{"oops", 2, 0, "0"}}) {
+                        Case{"24.5", 2, 49, "49"}, Case{"5000", 3, 15000, "15K"}, Case{"oops", 2, 0, "0"},
+                        // The validator's reader: a leading "+" is a number, an exponent is not.
+                        Case{"+20", 1, 20, "20"}, Case{"1e3", 1, 0, "0"}}) {
     OpenWin(c.base, c.awardVar);
     EXPECT_EQ(Win()->goldNum, c.gold) << c.base << " x " << c.awardVar;
     EXPECT_EQ(Win()->awardData.num, std::to_string(c.gold));

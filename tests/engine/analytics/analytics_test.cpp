@@ -166,6 +166,24 @@ TEST_F(AnalyticsTest, SettingsRefuseABadKeyWithoutEchoingIt) {
   EXPECT_FALSE(s.applyJson("nope", "analytics.json"));
 }
 
+TEST_F(AnalyticsTest, TheFileIsCappedByRotatingToOneOldFile) {
+  const fs::path file = folder / EventLog::kFileName, old = folder / (std::string(EventLog::kFileName) + ".1");
+  for (int run = 0; run < 2; ++run) {  // a second run goes on counting the file it finds
+    EventLog log = EventLog::inDataFolder(folder);
+    log.setFileLimit(2000);
+    for (int i = 0; i < 100; ++i) AnalyticsSdk(log).logEvent("GameLevel", "Start", "level_" + std::to_string(run * 100 + i));
+  }
+  ASSERT_TRUE(fs::exists(old));
+  EXPECT_LE(fs::file_size(file), 2000u);
+  EXPECT_LE(fs::file_size(old), 2000u);
+  EXPECT_FALSE(fs::exists(folder / (std::string(EventLog::kFileName) + ".2")));
+  auto lines = fileLines(file);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back()["value"], "level_199") << "the newest events are kept";
+  EXPECT_EQ(fileLines(old).back()["value"].get<std::string>(),
+            "level_" + std::to_string(199 - static_cast<int>(lines.size())));
+}
+
 TEST_F(AnalyticsTest, UnwritableFileKeepsEventsInMemory) {
   ASSERT_TRUE(fs::create_directories(folder / EventLog::kFileName));  // a folder where the file should be
   LogCapture logs;

@@ -207,9 +207,12 @@ TEST_F(TemplateTest, BrokenTemplatesNameTheFileObjectAndFieldAndYieldNothing) {
   resources.setRoot(root);
   for (const Case& c : cases) {
     write("Prefabs/Broken", c.text);
-    resources.clearCache();
+    resources.setRoot(root);  // a fresh cache and no fault yet
     LogCapture capture;
     EXPECT_EQ(loadTemplate("Prefabs/Broken", resources), nullptr) << c.text;
+    // Reported for the app to stop on.
+    EXPECT_EQ(resources.contentFault().rfind("Prefabs/Broken", 0), 0u) << resources.contentFault();
+    EXPECT_TRUE(capture.contains(resources.contentFault())) << resources.contentFault();
     EXPECT_TRUE(capture.contains(c.expected)) << c.text << "\n  wanted: " << c.expected
                                               << "\n  got: " << (capture.lines().empty() ? "" : capture.lines().back().text);
   }
