@@ -65,8 +65,9 @@ TEST(JsonText, ParsesValuesUpToTheDepthLimitUnchanged) {
 }
 
 TEST(JsonText, ExcerptsStayShortWhateverTheValue) {
+  // Deep, but not so deep that nlohmann's own (recursive) copy overflows a sanitised stack.
   nlohmann::json deep = 1;
-  for (int i = 0; i < 10000; ++i) deep = nlohmann::json::array({std::move(deep)});
+  for (int i = 0; i < 1000; ++i) deep = nlohmann::json::array({std::move(deep)});
   struct Case {
     nlohmann::json value;
     std::string expected;
@@ -74,7 +75,7 @@ TEST(JsonText, ExcerptsStayShortWhateverTheValue) {
       {nlohmann::json::array({1, 2}), "[1,2]"},
       {"short", "\"short\""},
       {std::string(1 << 20, 'x'), "\"" + std::string(79, 'x') + "…"},
-      {deep, std::string(80, '[') + "…"},
+      {std::move(deep), std::string(80, '[') + "…"},
       {nlohmann::json::parse(R"({"k": "v"})"), R"({"k":"v"})"},
   };
   for (const Case& c : cases) EXPECT_EQ(jsonExcerpt(c.value), c.expected);
