@@ -18,6 +18,11 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
+
+# Copying the binary and starting a run never overlap: a child forked while
+# another thread holds the copy open for writing would make it "text file busy".
+SPAWN = threading.Lock()
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 ASSETS = os.path.join(ROOT, "assets")
@@ -95,7 +100,8 @@ def run_mutant(binary, n, seed):
         shutil.copytree(ASSETS, os.path.join(work, "assets"), symlinks=True)
         os.makedirs(os.path.join(work, "bin"))
         exe = os.path.join(work, "bin", "answer-arena")
-        shutil.copy(binary, exe)  # the game finds assets/ beside the folder it runs from
+        with SPAWN:
+            shutil.copy(binary, exe)  # the game finds assets/ beside the folder it runs from
         file = os.path.join(work, "assets", target)
         text = open(file, "rb").read()
         try:
@@ -103,13 +109,17 @@ def run_mutant(binary, n, seed):
         except Exception:
             mutated = mutate_bytes(text, rng)
         open(file, "wb").write(mutated)
+        with SPAWN:
+            p = subprocess.Popen([exe, "--headless", "--autoplay", "--levels", "1", "--seed", str(n),
+                                  "--data-dir", os.path.join(work, "data")],
+                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         try:
-            p = subprocess.run([exe, "--headless", "--autoplay", "--levels", "1", "--seed", str(n),
-                                "--data-dir", os.path.join(work, "data")],
-                               capture_output=True, timeout=120)
+            output, _ = p.communicate(timeout=120)
         except subprocess.TimeoutExpired:
+            p.kill()
+            p.communicate()
             return target, "hang", ""
-        out = (p.stdout + p.stderr).decode("utf-8", "replace")
+        out = output.decode("utf-8", "replace")
         if p.returncode == 3 and "answer-arena: the game cannot" in out:
             return target, "content error", out.strip().splitlines()[-1][:160]
         if p.returncode == 0:
