@@ -62,6 +62,9 @@ uint64_t chooseSeed(const Options& options) {
 
 // The assets folder: next to the executable when installed, else the source tree's.
 std::filesystem::path findAssets() {
+#ifdef __EMSCRIPTEN__
+  return "/assets";  // packed with the page, mounted at the root
+#endif
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
@@ -103,155 +106,195 @@ void printAutoplay(const Autoplay& bot) {
   if (bot.stopped()) std::printf("autoplay: the run stopped early (see the log)\n");
 }
 
+// Everything a run keeps between frames. It lives on the heap: in the browser
+// the frame loop outlives the stack of run() (see WindowRunner::run).
+struct Session {
+  Options options;
+  Clock::time_point start = Clock::now();
+  engine::SettingsStore store;
+  std::filesystem::path dataFolder;
+  std::unique_ptr<engine::DeviceServices> device;
+  uint64_t seed = 0;
+  std::unique_ptr<engine::Scene> scene;
+  std::unique_ptr<WindowRunner> windowed;
+  double bootSeconds = 0;
+  std::unique_ptr<Autoplay> bot;
+  double residentAt20 = 0;
+  FrameStats stats;
+  FrameStats frameCpu, prepare, submit;  // windowed: where the frame's time goes
+  double firstFrameAt = 0;
+  Clock::time_point loopStart;
+  double cpuBefore = 0;
+
+  ~Session() {
+    scene.reset();  // components may still write progress while they are destroyed
+    GameDevice::Bind(nullptr);
+    UserData::Bind(nullptr);
+  }
+
+  int exitCode = 0;
+
+  // After the last frame (in the browser, once the bot is done): content found
+  // broken during play (an object template a level builds) ends the run as a
+  // broken table stops the boot; otherwise the run's figures.
+  void finish() {
+    if (std::string fault = engine::Resources::shared().contentFault(); !fault.empty()) {
+      std::fprintf(stderr, "answer-arena: the game cannot go on: %s\n", fault.c_str());
+      exitCode = 3;
+      return;
+    }
+    report();
+  }
+
+  void report() {
+    double wall = secondsSince(loopStart);
+    if (bot) {
+      printAutoplay(*bot);
+      std::printf("resident memory MiB: %.1f at stage 20, %.1f at the end (stage %zu)\n", residentAt20, residentMiB(),
+                  bot->reports().size());
+    }
+    std::printf("frames: %lld\n", static_cast<long long>(stats.count()));
+    std::printf("simulated seconds: %.3f\n", scene->time().gameTime);
+    std::printf("wall seconds: %.3f\n", wall);
+    std::printf("boot (content, language, game scene): %.2f ms\n", bootSeconds * 1000);
+    std::printf("start to first frame: %.2f ms\n", firstFrameAt * 1000);
+    std::printf("frame time ms: median %.4f  p95 %.4f  max %.4f\n", stats.quantile(0.5) * 1000,
+                stats.quantile(0.95) * 1000, stats.max() * 1000);
+    if (frameCpu.count() > 0) {
+      // A software GL driver rasterises on threads of its own and makes this one
+      // wait: the frame's CPU time on this thread is what the game costs.
+      std::printf("frame CPU ms (main thread): median %.4f  p95 %.4f  max %.4f\n", frameCpu.quantile(0.5) * 1000,
+                  frameCpu.quantile(0.95) * 1000, frameCpu.max() * 1000);
+      std::printf("renderer ms: prepare median %.4f  p95 %.4f; GL calls median %.4f  p95 %.4f\n",
+                  prepare.quantile(0.5) * 1000, prepare.quantile(0.95) * 1000, submit.quantile(0.5) * 1000,
+                  submit.quantile(0.95) * 1000);
+    }
+    std::printf("seed: %llu\n", static_cast<unsigned long long>(seed));
+    std::fflush(stdout);
+  }
+
+  // After each windowed frame.
+  void frameDone(double seconds) {
+    double cpuNow = threadCpuSeconds();
+    frameCpu.add(cpuNow - cpuBefore);  // includes the bot's update of the frame before
+    cpuBefore = cpuNow;
+    if (stats.count() == 0) firstFrameAt = secondsSince(start);
+    stats.add(seconds);
+    if (auto* renderer = scene->system<engine::Renderer>()) {
+      const engine::RenderStats& r = renderer->stats();
+      prepare.add(r.prepareSeconds);
+      submit.add(r.submitSeconds);
+    }
+    if (bot) {
+      bot->update();
+      if (bot->finished()) windowed->window().requestQuit();
+    }
+    if (!engine::Resources::shared().contentFault().empty()) windowed->window().requestQuit();
+  }
+};
+
 }  // namespace
 
-int run(const Options& options) {
-  Clock::time_point start = Clock::now();
+int run(const Options& runOptions) {
+  auto session = std::make_unique<Session>();
+  Session& s = *session;
+  s.options = runOptions;
+  const Options& options = s.options;
   engine::Resources::setSharedRoot(findAssets());
   registerAllComponents();
   // The player's progress: opened before anything reads it, and bound for the
   // whole run. A bad file is moved aside by the store, which says so in the log.
-  engine::SettingsStore store;
-  std::filesystem::path dataFolder = engine::DataFolder::resolve(options.dataDir);
-  if (store.openFolder(dataFolder)) engine::log::info("progress kept in %s", store.file().c_str());
+  s.dataFolder = engine::DataFolder::resolve(options.dataDir);
+  if (s.store.openFolder(s.dataFolder)) engine::log::info("progress kept in %s", s.store.file().c_str());
   // The advert and house-ad account: read before any advert or request is made.
   std::string accountError;
-  if (!AdsAccount::LoadAtStart(options.accountFile, dataFolder, &accountError)) {
+  if (!AdsAccount::LoadAtStart(options.accountFile, s.dataFolder, &accountError)) {
     std::fprintf(stderr, "answer-arena: %s\n", accountError.c_str());
     return 2;
   }
-  UserData::Bind(&store);
-  engine::DeviceServices device(&store);
-  device.setAppInfo({game::kApplicationName, game::kApplicationId, game::versionString()});
-  GameDevice::Bind(&device);
+  UserData::Bind(&s.store);
+  s.device = std::make_unique<engine::DeviceServices>(&s.store);
+  s.device->setAppInfo({game::kApplicationName, game::kApplicationId, game::versionString()});
+  GameDevice::Bind(s.device.get());
 
-  uint64_t seed = chooseSeed(options);
-  auto scene = std::make_unique<engine::Scene>(seed);
+  s.seed = chooseSeed(options);
+  s.scene = std::make_unique<engine::Scene>(s.seed);
+  engine::Scene& scene = *s.scene;
 
   // Window mode; without a display the runner says so and the loop below runs headless.
-  std::unique_ptr<WindowRunner> windowed = options.headless ? nullptr : WindowRunner::open(options);
+  s.windowed = options.headless ? nullptr : WindowRunner::open(options);
+  WindowRunner* windowed = s.windowed.get();
   WorldServices services;
-  services.store = &store;
-  services.dataFolder = dataFolder.string();
+  services.store = &s.store;
+  services.dataFolder = s.dataFolder.string();
   services.unattended = !windowed || options.autoplay;
   if (options.autoplay && !options.levelsOnly) {
     // The bot meets what a player meets: adverts that do not fill, fail to
     // show (also after opening) or pay late, from the run's seed.
     std::string seedSetting = "seed=";
-    seedSetting += std::to_string(seed);
+    seedSetting += std::to_string(s.seed);
     services.adsOverrides = {"fillRate=0.75", "showFailRate=0.1", "lateRate=0.2", seedSetting};
   }
-  installSystems(*scene, windowed ? &windowed->window() : nullptr, services);
-  if (windowed) windowed->attach(*scene);
+  installSystems(scene, windowed ? &windowed->window() : nullptr, services);
+  if (windowed) windowed->attach(scene);
   if (windowed) engine::Audio::get().open();  // a headless run plays no sound
 
   Clock::time_point bootStart = Clock::now();
   std::string error;
-  if (!loadGameScene(*scene, &error)) {
+  if (!loadGameScene(scene, &error)) {
     std::fprintf(stderr, "answer-arena: the game cannot start: %s\n", error.c_str());
-    scene.reset();
-    GameDevice::Bind(nullptr);
-    UserData::Bind(nullptr);
     return 3;
   }
-  double bootSeconds = secondsSince(bootStart);
+  s.bootSeconds = secondsSince(bootStart);
   // With --play the flow presses through the screens; in every run it stands
   // in for any screen after a win that the scene lacks, so a won level never stops.
   // The bot through the screens needs no stand-in: it taps them itself.
   if (!options.autoplay || options.levelsOnly) {
-    auto* flow = scene->createNode("Play")->addComponent<PlayFlow>();
+    auto* flow = scene.createNode("Play")->addComponent<PlayFlow>();
     flow->driveLevels = !options.autoplay;  // the level-only bot runs its own levels
     flow->pressButtons = options.play;
   }
-  std::unique_ptr<Autoplay> bot;
-  double residentAt20 = 0;
   if (options.autoplay) {
     AutoplayOptions botOptions;
     botOptions.throughScreens = !options.levelsOnly;
     botOptions.levels = options.levels.value_or(10);
     botOptions.skill = options.skill.value_or(0.8f);
     if (windowed) botOptions.screen = {static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)};
-    bot = std::make_unique<Autoplay>(*scene, botOptions);
+    s.bot = std::make_unique<Autoplay>(scene, botOptions);
     // Printed as each stage ends, so a run that is stopped or killed still says how far it got.
-    bot->onStage = [&bot, &residentAt20](const AutoplayReport& r) {
+    Session* live = session.get();
+    s.bot->onStage = [live](const AutoplayReport& r) {
       std::printf("%s\n", Autoplay::format(r).c_str());
       std::fflush(stdout);
-      if (bot->reports().size() == 20) residentAt20 = residentMiB();
+      if (live->bot->reports().size() == 20) live->residentAt20 = residentMiB();
     };
   }
 
-  FrameStats stats;
-  FrameStats frameCpu, prepare, submit;  // windowed: where the frame's time goes
-  double firstFrameAt = 0;
   int64_t frames = options.frames.value_or(600);
-  Clock::time_point loopStart = Clock::now();
+  s.loopStart = Clock::now();
   if (windowed) {
-    double cpuBefore = threadCpuSeconds();
-    windowed->run(*scene, [&](double seconds) {
-      double cpuNow = threadCpuSeconds();
-      frameCpu.add(cpuNow - cpuBefore);  // includes the bot's update of the frame before
-      cpuBefore = cpuNow;
-      if (stats.count() == 0) firstFrameAt = secondsSince(start);
-      stats.add(seconds);
-      if (auto* renderer = scene->system<engine::Renderer>()) {
-        const engine::RenderStats& r = renderer->stats();
-        prepare.add(r.prepareSeconds);
-        submit.add(r.submitSeconds);
-      }
-      if (bot) {
-        bot->update();
-        if (bot->finished()) windowed->window().requestQuit();
-      }
-      if (!engine::Resources::shared().contentFault().empty()) windowed->window().requestQuit();
-    });
+    s.cpuBefore = threadCpuSeconds();
+    Session* live = session.get();
+#ifdef __EMSCRIPTEN__
+    // The browser's frames go on after this call is abandoned: the session is theirs.
+    session.release();
+#endif
+    windowed->run(
+        scene, [live](double seconds) { live->frameDone(seconds); }, [live] { live->finish(); });
   }
   // Headless: a fixed frame time; a bot run goes on until it has played its stages.
+  Autoplay* bot = s.bot.get();
   bool untilBotDone = bot && !options.frames;
   for (int64_t i = 0; !windowed && (untilBotDone ? !bot->finished() : i < frames); ++i) {
     Clock::time_point frameStart = Clock::now();
-    scene->step(options.frameTime);
-    stats.add(secondsSince(frameStart));
-    if (i == 0) firstFrameAt = secondsSince(start);
+    scene.step(options.frameTime);
+    s.stats.add(secondsSince(frameStart));
+    if (i == 0) s.firstFrameAt = secondsSince(s.start);
     if (bot) bot->update();
     if (!engine::Resources::shared().contentFault().empty()) break;
   }
-  double wall = secondsSince(loopStart);
-  // Content found broken during play (an object template a level builds):
-  // the run stops, as a broken table stops the boot.
-  if (std::string fault = engine::Resources::shared().contentFault(); !fault.empty()) {
-    std::fprintf(stderr, "answer-arena: the game cannot go on: %s\n", fault.c_str());
-    scene.reset();
-    GameDevice::Bind(nullptr);
-    UserData::Bind(nullptr);
-    return 3;
-  }
-
-  if (bot) {
-    printAutoplay(*bot);
-    std::printf("resident memory MiB: %.1f at stage 20, %.1f at the end (stage %zu)\n", residentAt20, residentMiB(),
-                bot->reports().size());
-  }
-  std::printf("frames: %lld\n", static_cast<long long>(stats.count()));
-  std::printf("simulated seconds: %.3f\n", scene->time().gameTime);
-  std::printf("wall seconds: %.3f\n", wall);
-  std::printf("boot (content, language, game scene): %.2f ms\n", bootSeconds * 1000);
-  std::printf("start to first frame: %.2f ms\n", firstFrameAt * 1000);
-  std::printf("frame time ms: median %.4f  p95 %.4f  max %.4f\n", stats.quantile(0.5) * 1000,
-              stats.quantile(0.95) * 1000, stats.max() * 1000);
-  if (frameCpu.count() > 0) {
-    // A software GL driver rasterises on threads of its own and makes this one
-    // wait: the frame's CPU time on this thread is what the game costs.
-    std::printf("frame CPU ms (main thread): median %.4f  p95 %.4f  max %.4f\n", frameCpu.quantile(0.5) * 1000,
-                frameCpu.quantile(0.95) * 1000, frameCpu.max() * 1000);
-    std::printf("renderer ms: prepare median %.4f  p95 %.4f; GL calls median %.4f  p95 %.4f\n",
-                prepare.quantile(0.5) * 1000, prepare.quantile(0.95) * 1000, submit.quantile(0.5) * 1000,
-                submit.quantile(0.95) * 1000);
-  }
-  std::printf("seed: %llu\n", static_cast<unsigned long long>(seed));
-  scene.reset();  // components may still write progress while they are destroyed
-  GameDevice::Bind(nullptr);
-  UserData::Bind(nullptr);
-  return 0;
+  if (!windowed) s.finish();
+  return s.exitCode;
 }
 
 }  // namespace app

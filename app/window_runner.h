@@ -28,8 +28,14 @@ class WindowRunner {
   // game_world.h). The runner must outlive the scene it is attached to.
   void attach(engine::Scene& scene);
   // Steps frames until the window closes or `frames` have run; `frameDone`
-  // hears each frame's wall time in seconds. Returns the frames run.
-  int64_t run(engine::Scene& scene, const std::function<void(double)>& frameDone);
+  // hears each frame's wall time in seconds, `finished` runs after the last.
+  // Returns the frames run. In the browser the page's animation frames drive
+  // the loop and this call never returns; its stack is not kept, so the two
+  // callbacks are copied and must reach only what lives on the heap.
+  // `finished` runs once a quit is asked for, and frames go on, since a page
+  // has no exit.
+  int64_t run(engine::Scene& scene, const std::function<void(double)>& frameDone,
+              const std::function<void()>& finished);
 
   engine::Window& window() { return *window_; }
   // Pointer, resize and visibility events as each frame pumps them (the input
@@ -43,7 +49,9 @@ class WindowRunner {
   Options options_;
   std::unique_ptr<engine::Window> window_;
   engine::Renderer* renderer_ = nullptr;
-  bool fixedFrameTime_ = false;  // offscreen and screenshot runs step like headless ones, for repeatable pictures
+  // Offscreen and screenshot runs step like headless ones, for repeatable
+  // pictures; so does a bot in the browser, for the desktop's stage results.
+  bool fixedFrameTime_ = false;
 };
 
 }  // namespace app

@@ -20,7 +20,7 @@
 class StageCache;
 class TextNode;
 namespace engine {
-class Sprite;
+struct Sprite;
 class Template;
 class Text;
 class AudioSource;

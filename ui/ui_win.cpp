@@ -124,7 +124,7 @@ engine::Sequence UI_Win::IInit() {
   std::optional<PendingWin> win = PendingWin::Load();
   onRecord = win.has_value();
   goldNum = win ? win->gold : cache ? PendingWin::WinGold(cache->levelData.passAwardNum, cache->awardVar) : 0;
-  awardData = AwardData(0, 0, std::to_string(goldNum));
+  awardData = AwardData{0, 0, std::to_string(goldNum)};
   if (Qrn_Game::instance) Qrn_Game::instance->OnShowAward(m_Award_Img.get(), m_AwardNum_Text.get(), awardData);
   else RewardDisplay::ShowAward(nullptr, m_AwardNum_Text ? &m_AwardNum_Text->node() : nullptr, awardData);
 
@@ -234,7 +234,7 @@ void UI_Win::OnDoubleDraw() {
   }
   int64_t multiplied = static_cast<int64_t>(goldNum) * curDoubleVar;
   goldNum = static_cast<int32_t>(std::clamp<int64_t>(multiplied, 0, 2147483647));
-  awardData = AwardData(0, 0, std::to_string(goldNum));
+  awardData = AwardData{0, 0, std::to_string(goldNum)};
   if (Qrn_Game::instance) Qrn_Game::instance->OnShowAward(m_Award_Img.get(), m_AwardNum_Text.get(), awardData);
   TakeReward();
 }

@@ -15,10 +15,10 @@
 // a suspension; member functions of the owner are the safe form.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/coroutine.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -37,13 +37,13 @@ class Sequence {
  public:
   struct promise_type {
     SequenceWait wait;
-    Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Sequence get_return_object() { return Sequence(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Sequence() = default;
   explicit Sequence(Handle h) : handle_(h) {}

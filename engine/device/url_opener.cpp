@@ -6,6 +6,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -152,6 +155,26 @@ void UrlOpener::reapChildren() {
   }
 }
 
+#ifdef __EMSCRIPTEN__
+
+namespace {
+
+// A page cannot start programs: the address (already checked) opens in a new
+// tab, without a handle back to the game's page.
+EM_JS(void, aa_open_in_new_tab, (const char* url), {
+  window.open(UTF8ToString(url), "_blank", "noopener");
+});
+
+}  // namespace
+
+pid_t UrlOpener::spawnDetached(const std::vector<std::string>& argv) {
+  AA_ASSERT(!argv.empty(), "spawnDetached needs the program name as argv[0]");
+  aa_open_in_new_tab(argv.back().c_str());
+  return 0;
+}
+
+#else
+
 pid_t UrlOpener::spawnDetached(const std::vector<std::string>& argv) {
   AA_ASSERT(!argv.empty(), "spawnDetached needs the program name as argv[0]");
   std::vector<char*> args;
@@ -181,5 +204,7 @@ pid_t UrlOpener::spawnDetached(const std::vector<std::string>& argv) {
   posix_spawn_file_actions_destroy(&actions);
   return rc == 0 ? pid : -rc;
 }
+
+#endif
 
 }  // namespace engine

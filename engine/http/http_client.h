@@ -96,6 +96,11 @@ class HttpClient {
   struct Transfer;
 
   void finish(std::unique_ptr<Transfer> transfer, int curlCode);
+#ifdef __EMSCRIPTEN__
+  // The browser backend: a fetch has finished, or a limit stopped it.
+  void complete(HttpRequestId id, bool failed);
+  void abortTransfer(HttpRequestId id, std::string error);
+#endif
   void deliver();
   static size_t writeBody(char* data, size_t size, size_t count, void* user);
 

@@ -509,7 +509,7 @@ Renderer::~Renderer() {
 }
 
 void Renderer::render(Scene& scene) {
-  if (!hasContext() || window_->isHidden()) {
+  if (!hasContext() || window_->isHidden() || !drawing_) {
     // Nothing is drawn, but the UI still starts each frame from an empty list.
     uiList_.clear();
     return;

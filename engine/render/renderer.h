@@ -72,6 +72,10 @@ class Renderer : public SceneSystem {
   Vec2i viewportSize() const;
   void setHeadlessViewport(Vec2i size) { headlessViewport_ = size; }
 
+  // Off: frames are stepped without being drawn, as while hidden (a bot in
+  // the browser steps several game frames per animation frame, showing the last).
+  void setDrawing(bool on) { drawing_ = on; }
+
   // Saves the next drawn frame as a PNG, read before presenting.
   void requestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
   // The frame drawn last, rows top first (with present off, or before swap).
@@ -94,6 +98,7 @@ class Renderer : public SceneSystem {
   RenderStats stats_;
   std::string screenshotPath_;
   bool warnedNoCamera_ = false;
+  bool drawing_ = true;
   Vec2i headlessViewport_{540, 960};
 };
 

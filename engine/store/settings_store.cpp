@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/store/browser_storage.h"
 #include "engine/store/data_folder.h"
 
 namespace engine {
@@ -27,6 +28,14 @@ constexpr const char* kCreateTable =
 // A busy file (a second copy of the game) fails the write after this long;
 // the write is then retried with the next one.
 constexpr int kBusyTimeoutMs = 100;
+// The browser's file system has no shared memory for a write-ahead log: there
+// the classic rollback journal (deleted at each commit) keeps the file whole,
+// and each commit is synced to the browser's storage (browser_storage.h).
+#ifdef __EMSCRIPTEN__
+constexpr const char* kJournalMode = "delete";
+#else
+constexpr const char* kJournalMode = "wal";
+#endif
 
 // Failures that say nothing about the file itself.
 bool isTransient(int rc) {
@@ -173,11 +182,12 @@ SettingsStore::OpenResult SettingsStore::tryOpen(const fs::path& file, std::stri
   // WAL with synchronous=NORMAL: a commit is an append to the -wal file with
   // no fsync, yet a killed process loses nothing (the OS has the pages).
   sqlite3_stmt* mode = nullptr;
-  rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
+  std::string modePragma = std::string("PRAGMA journal_mode=") + kJournalMode;
+  rc = sqlite3_prepare_v2(db_, modePragma.c_str(), -1, &mode, nullptr);
   if (rc == SQLITE_OK) {
     rc = sqlite3_step(mode);
     const unsigned char* text = rc == SQLITE_ROW ? sqlite3_column_text(mode, 0) : nullptr;
-    if (!text || std::string_view(reinterpret_cast<const char*>(text)) != "wal") {
+    if (!text || std::string_view(reinterpret_cast<const char*>(text)) != kJournalMode) {
       log::warn("settings store: %s cannot use a write-ahead log (%s); writes will be slower",
                 file.c_str(), errorText(db_, rc).c_str());
     }
@@ -527,6 +537,7 @@ void SettingsStore::noteFailure(const std::string& key, const char* message) {
 }
 
 void SettingsStore::noteSuccess() {
+  syncBrowserStorage();
   if (failedWrites_ == 0) return;
   log::info("settings store: writes to %s work again after %d failed attempts; nothing pending",
             file_.c_str(), failedWrites_);

@@ -1,0 +1,259 @@
+#!/usr/bin/python3
+"""The game in a real browser: headless Chromium (SwiftShader's WebGL2) loads the
+built page from a loopback server.
+
+  browser_test.py test  PAGE DESKTOP_GAME   the browser test
+  browser_test.py bench PAGE DESKTOP_GAME   the browser figures (no pass/fail)
+
+The test loads ?autoplay=1&levels=3&seed=S, waits for the first frame, lets the
+bot play 3 stages, checks the per-stage lines against the desktop game's for the
+same seed, checks that a screenshot is not blank, then reloads the page and checks
+that the stage and the gold came back from the browser's storage. On any failure
+it prints what the page printed and the browser's console."""
+import gzip
+import os
+import re
+import shutil
+import sqlite3
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+from selenium import webdriver
+from selenium.webdriver.chrome.options import Options
+from selenium.webdriver.chrome.service import Service
+
+SEED = 5
+LEVELS = 3
+STORE_FILE = "/persistent/answer-arena/settings.db"
+
+
+class Failure(Exception):
+    pass
+
+
+def start_server(page):
+    server = subprocess.Popen([sys.executable, os.path.join(os.path.dirname(__file__), "../../web/serve.py"), page, "0"],
+                              stdout=subprocess.PIPE, text=True)
+    url = server.stdout.readline().strip()
+    if not url.startswith("http://127.0.0.1:"):
+        server.kill()
+        raise Failure("the page server did not start")
+    return server, url
+
+
+def open_browser(profile):
+    options = Options()
+    options.binary_location = "/usr/bin/chromium"
+    for arg in ("--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--window-size=540,960",
+                "--mute-audio", "--autoplay-policy=no-user-gesture-required", f"--user-data-dir={profile}"):
+        options.add_argument(arg)
+    if os.geteuid() == 0:
+        options.add_argument("--no-sandbox")  # Chromium refuses to run as root with its sandbox
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+def wait_for(what, condition, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.1)
+    raise Failure(f"timed out after {timeout:.0f} s waiting for {what}")
+
+
+def page_log(driver):
+    return driver.execute_script("return window.aaLog ? aaLog.slice() : []") or []
+
+
+def first_frame_ms(driver, timeout=120):
+    return wait_for("the first frame", lambda: driver.execute_script("return window.Module && Module.firstFrameAt"),
+                    timeout)
+
+
+def stage_lines(lines):
+    """The per-stage lines without their wall-clock field, which no two runs share."""
+    return [re.sub(r" wall [0-9.]+ s", "", line) for line in lines if re.match(r"stage \d+ ", line)]
+
+
+def read_store(driver):
+    """Stage and gold from the browser's copy of the settings store, once every write has reached IndexedDB."""
+    wait_for("the store to reach the browser's storage",
+             lambda: driver.execute_script("return !(Module.aaStorage && Module.aaStorage.pending())"), 30)
+    data = driver.execute_script(
+        "try { return Array.from(Module.FS.readFile(arguments[0])); } catch (e) { return null; }", STORE_FILE)
+    if data is None:
+        raise Failure(f"no {STORE_FILE} in the browser's file system")
+    with tempfile.NamedTemporaryFile(suffix=".db") as f:
+        f.write(bytes(data))
+        f.flush()
+        db = sqlite3.connect(f.name)
+        values = dict(db.execute("SELECT key, value FROM settings WHERE key IN ('GameStage', 'Gold')"))
+        db.close()
+    return values.get("GameStage", 1), values.get("Gold")
+
+
+def png_pixels(png):
+    """(width, height, rows of RGBA bytes) of an 8-bit RGB or RGBA PNG, as Chromium writes them."""
+    if png[:8] != b"\x89PNG\r\n\x1a\n":
+        raise Failure("the screenshot is not a PNG")
+    pos, idat, width = 8, b"", 0
+    while pos < len(png):
+        length, kind = struct.unpack(">I4s", png[pos:pos + 8])
+        body = png[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, color = struct.unpack(">IIBB", body[:10])
+            if depth != 8 or color not in (2, 6):
+                raise Failure(f"unexpected screenshot format (depth {depth}, colour type {color})")
+            channels = 4 if color == 6 else 3
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = previous[i]
+            c = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        previous = line
+    return width, height, channels, rows
+
+
+def colour_variety(png):
+    """Distinct colours (quantised to 4 bits a channel) over a grid of samples."""
+    width, height, channels, rows = png_pixels(png)
+    colours = set()
+    for y in range(0, height, 8):
+        row = rows[y]
+        for x in range(0, width, 8):
+            r, g, b = row[x * channels:x * channels + 3]
+            colours.add((r >> 4, g >> 4, b >> 4))
+    return len(colours)
+
+
+def desktop_stage_lines(game):
+    with tempfile.TemporaryDirectory() as data:
+        out = subprocess.run([game, "--headless", "--autoplay", "--levels", str(LEVELS), "--seed", str(SEED),
+                              "--data-dir", data], capture_output=True, text=True, timeout=600)
+    if out.returncode != 0:
+        raise Failure(f"the desktop game failed ({out.returncode}): {out.stderr[-2000:]}")
+    return stage_lines(out.stdout.splitlines())
+
+
+def run_test(driver, url, desktop_game, screenshot_dir):
+    driver.get(f"{url}?autoplay=1&levels={LEVELS}&seed={SEED}")
+    first_frame_ms(driver)
+    summary = wait_for("the bot to finish its stages",
+                       lambda: next((l for l in page_log(driver) if l.startswith("autoplay:")), None), 900)
+    lines = stage_lines(page_log(driver))
+    print(f"browser: {summary}")
+    for line in lines:
+        print(f"  {line}")
+    if len(lines) != LEVELS:
+        raise Failure(f"expected {LEVELS} stage lines, got {len(lines)}")
+
+    png = driver.get_screenshot_as_png()
+    if screenshot_dir:
+        with open(os.path.join(screenshot_dir, "browser_after_autoplay.png"), "wb") as f:
+            f.write(png)
+    variety = colour_variety(png)
+    if variety < 16:
+        raise Failure(f"the screenshot looks blank ({variety} distinct colours)")
+
+    stage, gold = read_store(driver)
+    print(f"stored before reload: stage {stage}, gold {gold}")
+    if stage <= 1 and gold is None:
+        raise Failure("the bot's stages left no progress in the store")
+    driver.get(url)  # a plain visit, no bot
+    first_frame_ms(driver)
+    after = read_store(driver)
+    print(f"stored after reload: stage {after[0]}, gold {after[1]}")
+    if after != (stage, gold):
+        raise Failure(f"progress did not survive the reload: {(stage, gold)} before, {after} after")
+
+    desktop = desktop_stage_lines(desktop_game)
+    if desktop != lines:
+        raise Failure("the browser's stages differ from the desktop's for seed %d:\n  desktop: %s\n  browser: %s" %
+                      (SEED, "\n           ".join(desktop), "\n           ".join(lines)))
+    print(f"same {LEVELS} stages as the desktop game for seed {SEED}")
+
+
+def run_bench(driver, url, page):
+    loads = []
+    for _ in range(5):
+        driver.get(url)
+        loads.append(first_frame_ms(driver))
+        driver.execute_script("indexedDB.deleteDatabase('/persistent')")
+    driver.get(f"{url}?autoplay=1&levels={LEVELS}&seed={SEED}")
+    first_frame_ms(driver)
+    summary = wait_for("the bot to finish", lambda: next((l for l in page_log(driver) if l.startswith("autoplay:")),
+                                                          None), 900)
+    m = re.search(r"game ([0-9.]+) s in ([0-9.]+) s wall", summary)
+    files = ["index.html", "answer-arena.js", "answer-arena.wasm", "answer-arena.data"]
+    sizes = {f: os.path.getsize(os.path.join(page, f)) for f in files}
+    packed = {f: len(gzip.compress(open(os.path.join(page, f), "rb").read(), 9)) for f in files}
+    print(f"page load to first frame ms: median {statistics.median(loads):.0f} (runs: "
+          f"{', '.join(f'{x:.0f}' for x in loads)})")
+    if m:
+        print(f"autoplay: {float(m.group(1)) / float(m.group(2)):.2f} game seconds per wall second "
+              f"({m.group(1)} s in {m.group(2)} s, {LEVELS} stages)")
+    print(f".wasm: {sizes['answer-arena.wasm'] / 1e6:.2f} MB ({packed['answer-arena.wasm'] / 1e6:.2f} MB gzip)")
+    print(f"download: {sum(sizes.values()) / 1e6:.2f} MB, {sum(packed.values()) / 1e6:.2f} MB gzip -9 "
+          f"({', '.join(f'{f} {packed[f] / 1e6:.2f}' for f in files)})")
+
+
+def main():
+    mode, page, desktop_game = sys.argv[1:4]
+    server, url = start_server(page)
+    profile = tempfile.mkdtemp(prefix="aa-browser-")
+    driver = None
+    try:
+        driver = open_browser(profile)
+        if mode == "bench":
+            run_bench(driver, url, page)
+        else:
+            run_test(driver, url, desktop_game, os.environ.get("AA_SCREENSHOT_DIR"))
+            print("browser test passed")
+        return 0
+    except Exception as e:  # a failure of any kind shows what the page said
+        print(f"browser test FAILED: {e}", file=sys.stderr)
+        if driver:
+            try:
+                print("--- printed by the game ---", file=sys.stderr)
+                print("\n".join(page_log(driver)[-200:]), file=sys.stderr)
+                print("--- browser console ---", file=sys.stderr)
+                for entry in driver.get_log("browser")[-200:]:
+                    print(f"{entry['level']}: {entry['message']}", file=sys.stderr)
+            except Exception as log_error:
+                print(f"(the page's log could not be read: {log_error})", file=sys.stderr)
+        return 1
+    finally:
+        if driver:
+            driver.quit()
+        server.kill()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
