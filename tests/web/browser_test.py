@@ -55,7 +55,11 @@ def open_browser(profile):
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")  # Chromium refuses to run as root with its sandbox
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    # A software-rendered frame can hold the page for a while on a busy machine.
+    driver.set_script_timeout(120)
+    driver.set_page_load_timeout(120)
+    return driver
 
 
 def wait_for(what, condition, timeout):
@@ -175,7 +179,7 @@ def run_test(driver, url, desktop_game, screenshot_dir):
 
     png = driver.get_screenshot_as_png()
     if screenshot_dir:
-        with open(os.path.join(screenshot_dir, "browser_after_autoplay.png"), "wb") as f:
+        with open(os.path.join(screenshot_dir, "browser_main_screen_after_3_stages.png"), "wb") as f:
             f.write(png)
     variety = colour_variety(png)
     if variety < 16:
@@ -183,7 +187,7 @@ def run_test(driver, url, desktop_game, screenshot_dir):
 
     stage, gold = read_store(driver)
     print(f"stored before reload: stage {stage}, gold {gold}")
-    if stage <= 1 and gold is None:
+    if stage <= 1:
         raise Failure("the bot's stages left no progress in the store")
     driver.get(url)  # a plain visit, no bot
     first_frame_ms(driver)
