@@ -1,23 +1,34 @@
 // Floating-point std::from_chars and std::to_chars for the web build, whose
 // libc++ (Emscripten 3.1.6) has only the integer ones. Included first in every
-// C++ file of that build (cmake/web.cmake) and empty wherever the library
-// has them (__cpp_lib_to_chars). The browser's C library has only the "C"
-// locale, so strtod and snprintf read and write the same text as the
-// standard functions: '.' as the decimal point, no leading '+' or spaces.
+// C++ file of that build (cmake/web.cmake); the std overloads exist only where
+// the library lacks them (__cpp_lib_to_chars), while aa_charconv is always
+// there, so the desktop tests can hold it against the real functions. It
+// reads and writes through strtod and snprintf, which match the standard's
+// text in the "C" locale, the only one the browser's C library has.
 #pragma once
 
 #ifdef __cplusplus
 #include <charconv>
 
-#if !defined(__cpp_lib_to_chars)
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
 
-namespace std {
-namespace aa_charconv_detail {
+namespace aa_charconv {
+
+using std::chars_format;
+using std::errc;
+using std::from_chars_result;
+using std::to_chars_result;
+using std::memcpy;
+using std::strlen;
+using std::malloc;
+using std::free;
+using std::strtod;
+using std::strtof;
+using std::snprintf;
 
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -111,27 +122,30 @@ to_chars_result withPrecision(char* first, char* last, T value, chars_format fmt
   return put<T>(first, last, text, static_cast<size_t>(len));
 }
 
-}  // namespace aa_charconv_detail
+}  // namespace aa_charconv
+
+#if !defined(__cpp_lib_to_chars)
+namespace std {
 
 inline from_chars_result from_chars(const char* first, const char* last, double& value,
                                     chars_format fmt = chars_format::general) {
-  return aa_charconv_detail::fromChars(first, last, value, fmt);
+  return ::aa_charconv::fromChars(first, last, value, fmt);
 }
 inline from_chars_result from_chars(const char* first, const char* last, float& value,
                                     chars_format fmt = chars_format::general) {
-  return aa_charconv_detail::fromChars(first, last, value, fmt);
+  return ::aa_charconv::fromChars(first, last, value, fmt);
 }
 inline to_chars_result to_chars(char* first, char* last, double value) {
-  return aa_charconv_detail::shortest(first, last, value);
+  return ::aa_charconv::shortest(first, last, value);
 }
 inline to_chars_result to_chars(char* first, char* last, float value) {
-  return aa_charconv_detail::shortest(first, last, value);
+  return ::aa_charconv::shortest(first, last, value);
 }
 inline to_chars_result to_chars(char* first, char* last, double value, chars_format fmt, int precision) {
-  return aa_charconv_detail::withPrecision(first, last, value, fmt, precision);
+  return ::aa_charconv::withPrecision(first, last, value, fmt, precision);
 }
 inline to_chars_result to_chars(char* first, char* last, float value, chars_format fmt, int precision) {
-  return aa_charconv_detail::withPrecision(first, last, value, fmt, precision);
+  return ::aa_charconv::withPrecision(first, last, value, fmt, precision);
 }
 
 }  // namespace std
