@@ -198,7 +198,16 @@ void Node::setLocalScale(Vec3 s) {
 const Mat4& Node::localToWorld() const {
   if (worldDirty_) {
     Mat4 local = Mat4::trs(localPosition_, localRotation_, localScale_);
-    localToWorld_ = parent_ ? parent_->localToWorld() * local : local;
+    if (parent_) {
+      localToWorld_ = parent_->localToWorld() * local;
+      // Kept with the matrix: animation and physics ask for these many times a frame.
+      worldRotation_ = (parent_->worldRotation_ * localRotation_).normalized();
+      worldScale_ = scale(parent_->worldScale_, localScale_);
+    } else {
+      localToWorld_ = local;
+      worldRotation_ = localRotation_;
+      worldScale_ = localScale_;
+    }
     worldDirty_ = false;
   }
   return localToWorld_;
@@ -209,9 +218,15 @@ Vec3 Node::position() const {
   return {m.m[12], m.m[13], m.m[14]};
 }
 
-Quat Node::rotation() const { return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_; }
+Quat Node::rotation() const {
+  localToWorld();
+  return worldRotation_;
+}
 
-Vec3 Node::lossyScale() const { return parent_ ? scale(parent_->lossyScale(), localScale_) : localScale_; }
+Vec3 Node::lossyScale() const {
+  localToWorld();
+  return worldScale_;
+}
 
 void Node::setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
 

@@ -177,7 +177,10 @@ class Node final : public Tracked {
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::one();
+  // World pose, rebuilt together when the node or an ancestor moved.
   mutable Mat4 localToWorld_;
+  mutable Quat worldRotation_;
+  mutable Vec3 worldScale_ = Vec3::one();
   mutable bool worldDirty_ = true;
   uint64_t poseVersion_ = 0;
 };

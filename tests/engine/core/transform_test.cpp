@@ -2,6 +2,11 @@
 // re-parenting with and without the world pose, sibling order, look-at.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <iterator>
+#include <utility>
+
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
@@ -58,6 +63,46 @@ TEST(TransformTest, WorldPoseComposesThroughParents) {
   parent->translate({1, 0, 0}, true);
   EXPECT_NE(child->poseVersion(), before) << "moving a parent changes the child's pose version";
   expectNear(child->position(), {1, 0, 0});
+}
+
+// World rotation and scale are kept between changes: after every kind of
+// change up the chain they must equal the product taken afresh.
+TEST(TransformTest, KeptWorldRotationAndScaleFollowEveryChangeUpTheChain) {
+  Scene scene;
+  Node* root = scene.createNode("Root");
+  Node* mid = scene.createNode("Mid", root);
+  Node* leaf = scene.createNode("Leaf", mid);
+  Node* other = scene.createNode("Other");
+  other->setLocalEulerAngles({10, 0, 0});
+  other->setLocalScale({1, 3, 1});
+  auto afresh = [](const Node* n) {
+    Quat q = n->localRotation();
+    Vec3 s = n->localScale();
+    for (const Node* p = n->parent(); p; p = p->parent()) {
+      q = (p->localRotation() * q).normalized();
+      s = scale(p->localScale(), s);
+    }
+    return std::pair{q, s};
+  };
+  const std::function<void()> changes[] = {
+      [&] { root->setLocalEulerAngles({0, 30, 0}); },
+      [&] { mid->setLocalEulerAngles({0, 0, 45}); },
+      [&] { root->setLocalScale({2, 1, 1}); },
+      [&] { leaf->setRotation(Quat::euler({20, 0, 0})); },
+      [&] { mid->setParent(other, false); },
+      [&] { other->rotate({0, 15, 0}); },
+      [&] { leaf->setParent(root, true); },
+  };
+  for (size_t i = 0; i < std::size(changes); ++i) {
+    (void)leaf->rotation();  // read, so that the kept values are the old ones when the change comes
+    changes[i]();
+    for (const Node* n : {root, mid, leaf}) {
+      auto [q, s] = afresh(n);
+      Quat got = n->rotation();
+      EXPECT_NEAR(std::fabs(got.x * q.x + got.y * q.y + got.z * q.z + got.w * q.w), 1, 1e-5f) << i << " " << n->name();
+      expectNear(n->lossyScale(), s);
+    }
+  }
 }
 
 TEST(TransformTest, ReparentingKeepsOrDropsTheWorldPose) {
