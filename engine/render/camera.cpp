@@ -1,20 +1,34 @@
 #include "engine/render/camera.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
 
 namespace engine {
+namespace {
+
+// Every enabled camera of every scene, in the order they were enabled. The UI
+// asks for the main camera several times a frame; a walk of the scene for it
+// cost a fifth of a headless run.
+std::vector<Camera*>& enabledCameras() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+
+}  // namespace
+
+Camera::~Camera() { std::erase(enabledCameras(), this); }
+
+void Camera::onEnable() { enabledCameras().push_back(this); }
+
+void Camera::onDisable() { std::erase(enabledCameras(), this); }
 
 Camera* Camera::main(Scene& scene) {
   Camera* best = nullptr;
-  auto visit = [&](auto& self, Node& n) -> void {
-    if (!n.activeInHierarchy()) return;
-    for (const auto& c : n.components())
-      if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->isActiveAndEnabled())
-        if (!best || cam->depth < best->depth) best = cam;
-    for (const auto& child : n.children()) self(self, *child);
-  };
-  for (const auto& root : scene.roots()) visit(visit, *root);
+  for (Camera* cam : enabledCameras())
+    if (&cam->scene() == &scene && (!best || cam->depth < best->depth)) best = cam;
   return best;
 }
 

@@ -20,7 +20,10 @@ class Camera : public Component {
   Rgba clearColor{0.53f, 0.78f, 0.96f, 1};
   int depth = 0;  // cameras draw in increasing depth
 
-  // The camera the renderer draws with: the enabled one of lowest depth.
+  ~Camera() override;
+
+  // The camera the renderer draws with: the enabled one of lowest depth (of
+  // equal depths, the one enabled first).
   static Camera* main(Scene& scene);
 
   Mat4 view() const;
@@ -37,6 +40,10 @@ class Camera : public Component {
     t.field("clearColor", &Camera::clearColor);
     t.field("depth", &Camera::depth);
   }
+
+ protected:
+  void onEnable() override;
+  void onDisable() override;
 };
 
 }  // namespace engine
