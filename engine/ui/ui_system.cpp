@@ -95,6 +95,7 @@ void UiSystem::followWindow(Scene& scene) {
 }
 
 void UiSystem::collect(Scene& scene) {
+  collectedFrame_ = scene.time().frame;
   followWindow(scene);
   if (!scanned_) {
     scanned_ = true;
@@ -212,6 +213,10 @@ void UiSystem::layout(Scene& scene) { collect(scene); }
 
 void UiSystem::buildDrawList(Scene& scene) {
   collect(scene);
+  fillDrawList(scene);
+}
+
+void UiSystem::fillDrawList(Scene& scene) {
   UiDrawList* target = target_;
   if (!target)
     if (Renderer* renderer = scene.system<Renderer>()) target = &renderer->uiDrawList();
@@ -395,10 +400,15 @@ void UiSystem::uiEvents(Scene& scene) {
     pointer = {raw.position(), raw.pressed(), raw.held(), raw.released()};
   }
   if (!pointer.pressed && !pointer.held && !pointer.released && !pressing_) return;  // nothing to hit-test
-  collect(scene);
+  // The pointer hits what the last frame drew; only without one is the UI laid out here.
+  if (collectedFrame_ + 1 != scene.time().frame) collect(scene);
   handlePointer(pointer);
 }
 
-void UiSystem::render(Scene& scene) { buildDrawList(scene); }
+void UiSystem::render(Scene& scene) {
+  collect(scene);
+  // With nothing to draw it (headless), the layout and hit list are all that is needed.
+  if (target_ || scene.system<Renderer>()) fillDrawList(scene);
+}
 
 }  // namespace engine

@@ -109,6 +109,7 @@ class UiSystem : public SceneSystem {
   };
 
   void collect(Scene& scene);
+  void fillDrawList(Scene& scene);
   void followWindow(Scene& scene);
   void visit(Node& node, const State& state, bool isRoot);
   bool toScreen(const Mat4& m, Vec2 local, bool world, Vec2& out) const;
@@ -128,6 +129,7 @@ class UiSystem : public SceneSystem {
   std::vector<UiVertex> scratchVertices_;
   Camera* camera_ = nullptr;  // the main camera during a collect, for world canvases
   bool scanned_ = false;      // looked for canvases enabled before the system existed
+  uint64_t collectedFrame_ = ~0ull - 1;  // the scene frame of the last collect
 
   // The press in progress.
   bool pressing_ = false;

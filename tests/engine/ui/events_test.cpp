@@ -177,6 +177,27 @@ TEST(UiHitTest, ScaleTransitionShrinksTheButtonWhilePressed) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST(UiHitTest, AFrameWithNothingToDrawLaysOutAndHitsWithoutBuildingGeometry) {
+  UiScene s;
+  int clicks = 0;
+  Button* button = s.button("Button", {0, 0}, {200, 200});
+  button->onClick.addListener([&] { ++clicks; });
+  s.idle();
+  EXPECT_EQ(s.ui->drawnGraphicCount(), 1u);
+  EXPECT_TRUE(s.ui->drawList().vertices().empty()) << "no renderer and no target: no geometry";
+  // The press hits the layout the last frame made, which moved the button.
+  button->node().getComponent<RectTransform>()->setAnchoredPosition({300, 0});
+  s.idle();
+  s.tap({540, 960});
+  EXPECT_EQ(clicks, 0);
+  s.tap({840, 960});
+  EXPECT_EQ(clicks, 1);
+  UiDrawList target;
+  s.ui->setDrawTarget(&target);
+  s.idle();
+  EXPECT_EQ(target.vertices().size(), 4u) << "a target given: filled every frame";
+}
+
 TEST(UiHitTest, WorldCanvasIsProjectedThroughTheMainCamera) {
   UiScene s({1080, 1920});
   Node* cam = s.scene.createNode("Camera");
