@@ -1,6 +1,8 @@
 // The command line: valid forms, and clear errors for everything else.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/frame_stats.h"
 #include "app/options.h"
 
@@ -40,11 +42,26 @@ TEST(OptionsTest, RefusesUnknownAndMalformedOptions) {
   for (const auto& args : bad) EXPECT_NE(parseOptions(args).error, "") << args[0];
 }
 
-TEST(FrameStatsTest, QuantilesByNearestRank) {
+TEST(FrameStatsTest, QuantilesByNearestRankWithinHalfABin) {
   app::FrameStats stats;
   EXPECT_EQ(stats.quantile(0.5), 0);
-  for (int i = 1; i <= 100; ++i) stats.add(i);
-  EXPECT_EQ(stats.quantile(0.5), 50);
-  EXPECT_EQ(stats.quantile(0.95), 95);
-  EXPECT_EQ(stats.max(), 100);
+  EXPECT_EQ(stats.max(), 0);
+  for (int i = 1; i <= 100; ++i) stats.add(i * 1e-3);
+  EXPECT_NEAR(stats.quantile(0.5), 50e-3, 50e-3 * 0.005);
+  EXPECT_NEAR(stats.quantile(0.95), 95e-3, 95e-3 * 0.005);
+  EXPECT_EQ(stats.quantile(0), 1e-3);  // clamped to what was seen
+  EXPECT_EQ(stats.max(), 100e-3);
+  EXPECT_EQ(stats.count(), 100u);
+}
+
+TEST(FrameStatsTest, AnHourOfFramesKeepsItsQuantilesAndOddSamplesAreSafe) {
+  app::FrameStats stats;
+  // An hour at 60 frames a second: 1 ms frames with one in twenty at 30 ms.
+  for (int i = 0; i < 216000; ++i) stats.add(i % 20 == 0 ? 0.030 : 0.001);
+  EXPECT_NEAR(stats.quantile(0.5), 0.001, 0.001 * 0.005);
+  EXPECT_NEAR(stats.quantile(0.96), 0.030, 0.030 * 0.005);
+  for (double odd : {0.0, -1.0, 1e-12, 1e6, std::nan(""), static_cast<double>(INFINITY)}) stats.add(odd);
+  EXPECT_EQ(stats.count(), 216004u);  // the two non-finite samples are left out
+  EXPECT_EQ(stats.max(), 1e6);
+  EXPECT_EQ(stats.quantile(1), 1e6);
 }
