@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/file_bytes.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -22,6 +23,11 @@ void Resources::setRoot(std::filesystem::path root) {
   root_ = std::move(root);
   cache_.clear();
   contentFault_.clear();
+}
+
+std::map<std::type_index, size_t>& Resources::cacheLimits() {
+  static std::map<std::type_index, size_t> limits;
+  return limits;
 }
 
 std::map<std::type_index, Resources::ErasedLoader>& Resources::loaders() {
@@ -68,12 +74,9 @@ std::optional<std::vector<uint8_t>> Resources::readBytes(std::string_view path,
               root_.string().c_str());
     return std::nullopt;
   }
-  std::ifstream in(*file, std::ios::binary);
-  if (!in) {
-    log::warn("resource \"%s\" cannot be read", file->string().c_str());
-    return std::nullopt;
-  }
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  auto bytes = readFileBytes(*file);
+  if (!bytes) log::warn("resource \"%s\" cannot be read", file->string().c_str());
+  return bytes;
 }
 
 std::optional<std::string> Resources::readText(std::string_view path) const {
@@ -84,7 +87,10 @@ std::optional<std::string> Resources::readText(std::string_view path) const {
 
 std::shared_ptr<const void> Resources::loadErased(std::type_index type, std::string_view path) {
   auto key = std::make_pair(type, std::string(path));
-  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  if (auto it = cache_.find(key); it != cache_.end()) {
+    it->second.lastUse = ++uses_;
+    return it->second.resource;
+  }
   auto loader = loaders().find(type);
   if (loader == loaders().end()) {
     log::error("no loader is registered for resources of type %s (asked for \"%.*s\")", type.name(),
@@ -99,14 +105,40 @@ std::shared_ptr<const void> Resources::loadErased(std::type_index type, std::str
   loading_[key] = true;
   std::shared_ptr<const void> loaded = loader->second(*this, path);
   loading_.erase(key);
-  cache_[key] = loaded;
+  cache_[key] = {loaded, ++uses_};
+  trim(type);
   return loaded;
+}
+
+size_t Resources::cachedCount(std::type_index type) const {
+  size_t n = 0;
+  for (const auto& [key, value] : cache_) n += key.first == type;
+  return n;
+}
+
+void Resources::trim(std::type_index type) {
+  auto limit = cacheLimits().find(type);
+  if (limit == cacheLimits().end()) return;
+  // Only resources nobody holds are dropped: one in use would load a second copy.
+  // A failed load stays: its log line is said once.
+  auto unused = [](const Cached& c) { return c.resource && c.resource.use_count() == 1; };
+  size_t idle = 0;
+  for (const auto& [key, value] : cache_) idle += key.first == type && unused(value);
+  while (idle > limit->second) {
+    auto oldest = cache_.end();
+    for (auto it = cache_.begin(); it != cache_.end(); ++it)
+      if (it->first.first == type && unused(it->second) &&
+          (oldest == cache_.end() || it->second.lastUse < oldest->second.lastUse))
+        oldest = it;
+    cache_.erase(oldest);
+    --idle;
+  }
 }
 
 std::string Resources::pathOf(const void* resource) const {
   if (!resource) return {};
   for (const auto& [key, value] : cache_)
-    if (value.get() == resource) return key.second;
+    if (value.resource.get() == resource) return key.second;
   return {};
 }
 

@@ -2,7 +2,8 @@
 // ("Config/TrapConfig" is assets/Config/TrapConfig.json). Typed resources
 // (templates, pictures, clips) are made by loaders that their modules
 // register, and cached by path; a failed load is cached too, so a missing file
-// is reported once.
+// is reported once. A type may bound its cache: past the bound, the least
+// recently loaded entries that nothing else holds any more are dropped.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +51,13 @@ class Resources {
     };
   }
 
+  // Keeps at most `entries` resources of type T that are not in use elsewhere,
+  // besides the one loaded last (those in use always stay cached, however many).
+  template <class T>
+  static void limitCache(size_t entries) {
+    cacheLimits()[std::type_index(typeid(T))] = entries;
+  }
+
   // The cached resource, loaded on first use; nullptr when it cannot be loaded.
   template <class T>
   std::shared_ptr<const T> load(std::string_view path) {
@@ -59,6 +67,11 @@ class Resources {
   std::string pathOf(const void* resource) const;
   // Drops every cached resource (the next load reads the files again).
   void clearCache() { cache_.clear(); }
+  // Resources of that type in the cache.
+  template <class T>
+  size_t cachedCount() const {
+    return cachedCount(std::type_index(typeid(T)));
+  }
 
   // Content that exists but cannot be used (a broken object template) is a
   // fault the game cannot play on: loaders report it here, and the app stops
@@ -70,11 +83,19 @@ class Resources {
 
  private:
   using ErasedLoader = std::function<std::shared_ptr<void>(Resources&, std::string_view)>;
+  struct Cached {
+    std::shared_ptr<const void> resource;
+    uint64_t lastUse = 0;
+  };
   static std::map<std::type_index, ErasedLoader>& loaders();
+  static std::map<std::type_index, size_t>& cacheLimits();
   std::shared_ptr<const void> loadErased(std::type_index type, std::string_view path);
+  size_t cachedCount(std::type_index type) const;
+  void trim(std::type_index type);
 
   std::filesystem::path root_;
-  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> cache_;
+  std::map<std::pair<std::type_index, std::string>, Cached> cache_;
+  uint64_t uses_ = 0;
   std::map<std::pair<std::type_index, std::string>, bool> loading_;  // guards against template cycles
   std::string contentFault_;
 };

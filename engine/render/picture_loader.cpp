@@ -59,18 +59,43 @@ std::shared_ptr<Texture> decodePicture(const std::vector<uint8_t>& bytes, const 
 
 namespace {
 
+// The size from the header alone, when it is one that would be decoded.
+bool pictureHeader(const std::vector<uint8_t>& bytes, int& w, int& h) {
+  if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
+  int channels = 0;
+  return stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h,
+                               &channels) &&
+         w > 0 && h > 0 && w <= kMaxPictureSide && h <= kMaxPictureSide;
+}
+
 std::shared_ptr<Texture> loadTexture(Resources& resources, std::string_view path, bool& refused) {
   refused = false;
   auto bytes = resources.readBytes(path, {".png", ".jpg", ".jpeg", ""});
   if (!bytes) return nullptr;
-  auto texture = decodePicture(*bytes, std::string(path));
-  if (!texture) refused = true;
-  return texture;
+  std::string name(path);
+  int w = 0, h = 0;
+  if (!pictureHeader(*bytes, w, h)) {
+    auto texture = decodePicture(*bytes, name);  // refuses it, saying why
+    if (!texture) refused = true;
+    return texture;
+  }
+  // Decoded when first drawn: a run that never shows the picture (headless, a
+  // question not asked yet) keeps only the file, a fraction of the pixels.
+  auto file = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
+  return Texture::deferred(w, h, [file, name, w, h] {
+    if (auto texture = decodePicture(*file, name)) return std::move(texture->editPixels());
+    std::vector<uint8_t> magenta(static_cast<size_t>(w) * h * 4, 255);  // the placeholder's colour, logged above
+    for (size_t i = 1; i < magenta.size(); i += 4) magenta[i] = 0;
+    return magenta;
+  }, name);
 }
 
 }  // namespace
 
 void registerPictureLoaders() {
+  // Question pictures come and go with the stages: keep the recent ones only.
+  Resources::limitCache<Texture>(kPicturesKeptIdle);
+  Resources::limitCache<Sprite>(kPicturesKeptIdle);
   Resources::registerLoader<Texture>([](Resources& r, std::string_view path) -> std::shared_ptr<Texture> {
     bool refused = false;
     auto texture = loadTexture(r, path, refused);

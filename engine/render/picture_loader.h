@@ -5,6 +5,7 @@
 // naming it, and the placeholder checker is shown instead.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +17,8 @@
 namespace engine {
 
 inline constexpr int kMaxPictureSide = 4096;
+// Pictures kept cached while nothing shows them (per type, least recently used first out).
+inline constexpr size_t kPicturesKeptIdle = 48;
 
 // Why a picture of that size is refused ("0x0 has no pixels", "5000x5000 is
 // larger than 4096x4096"), or empty when it is within 1 to maxSide a side.
@@ -29,7 +32,8 @@ std::shared_ptr<Texture> decodePicture(const std::vector<uint8_t>& bytes, const 
 std::shared_ptr<Texture> decodePictureQuietly(const std::vector<uint8_t>& bytes, std::string* refusal);
 
 // Resources loaders for Texture and Sprite: "Sprites/Balls/ball_01" finds
-// ball_01.png, .jpg or .jpeg. A missing file loads as nothing; a refused one
+// ball_01.png, .jpg or .jpeg. Only the header is read at load; the pixels are
+// decoded when first drawn (a picture that then fails to decode shows magenta). A missing file loads as nothing; a refused one
 // as the placeholder (a Sprite with isPlaceholder set). Sprites clamp at their
 // edges; textures (for materials, often tiled) repeat.
 void registerPictureLoaders();

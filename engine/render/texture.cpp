@@ -13,6 +13,21 @@ std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<
   return std::make_shared<Texture>(width, height, std::move(rgba), std::move(name));
 }
 
+std::shared_ptr<Texture> Texture::deferred(int width, int height, Decoder decode, std::string name) {
+  auto texture = std::make_shared<Texture>(0, 0, std::vector<uint8_t>{}, std::move(name));
+  texture->width_ = width;
+  texture->height_ = height;
+  texture->decode_ = std::move(decode);
+  return texture;
+}
+
+void Texture::decodeNow() const {
+  Decoder decode = std::move(decode_);
+  decode_ = nullptr;
+  pixels_ = decode();
+  pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 255);
+}
+
 std::shared_ptr<Texture> Texture::placeholder() {
   static std::shared_ptr<Texture> checker = [] {
     const int n = 8;

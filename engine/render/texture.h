@@ -1,9 +1,12 @@
 // A picture in memory (RGBA8, rows top first) that the renderer uploads to the
 // GPU when it has a context. Headless runs keep only the pixels, so code that
-// makes textures runs the same with or without a window.
+// makes textures runs the same with or without a window. A picture loaded from
+// a file may wait to be decoded until its pixels are first asked for (drawn):
+// its size is known from the file's header before that.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +22,10 @@ class Texture {
 
   Texture(int width, int height, std::vector<uint8_t> rgba, std::string name = {});
   static std::shared_ptr<Texture> fromPixels(int width, int height, std::vector<uint8_t> rgba, std::string name = {});
+  // Pixels made by `decode` on first use; what it returns is fitted to the size
+  // (filled opaque white where it falls short, as a failed decode does).
+  using Decoder = std::function<std::vector<uint8_t>()>;
+  static std::shared_ptr<Texture> deferred(int width, int height, Decoder decode, std::string name = {});
   // A small magenta-and-black checker shown where a picture could not be loaded.
   static std::shared_ptr<Texture> placeholder();
   static std::shared_ptr<Texture> white();
@@ -27,9 +34,15 @@ class Texture {
   int height() const { return height_; }
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  const std::vector<uint8_t>& pixels() const {
+    if (decode_) decodeNow();
+    return pixels_;
+  }
+  // False while a deferred picture has not been decoded yet.
+  bool decoded() const { return !decode_; }
   // Change pixels in place (a glyph atlas growing); the next draw re-uploads.
   std::vector<uint8_t>& editPixels() {
+    if (decode_) decodeNow();
     ++version_;
     return pixels_;
   }
@@ -43,9 +56,12 @@ class Texture {
   mutable GpuTextureSlot gpu;
 
  private:
+  void decodeNow() const;
+
   int width_;
   int height_;
-  std::vector<uint8_t> pixels_;
+  mutable std::vector<uint8_t> pixels_;
+  mutable Decoder decode_;
   std::string name_;
   uint64_t version_ = 1;
 };

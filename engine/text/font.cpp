@@ -1,10 +1,9 @@
 // TrueType faces through stb_truetype (compiled into libstb; no implementation here).
 #include "engine/text/font.h"
 
-#include <fstream>
-
 #include <stb/stb_truetype.h>
 
+#include "engine/core/file_bytes.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -41,13 +40,12 @@ std::shared_ptr<Font> Font::fromBytes(std::vector<uint8_t> bytes, std::string na
 }
 
 std::shared_ptr<Font> Font::fromFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    log::error("font '%s': cannot open the file", path.string().c_str());
+  auto bytes = readFileBytes(path);
+  if (!bytes) {
+    log::error("font '%s': cannot read the file", path.string().c_str());
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return fromBytes(std::move(bytes), path.stem().string());
+  return fromBytes(std::move(*bytes), path.stem().string());
 }
 
 int Font::glyphIndex(char32_t codepoint) const {

@@ -10,6 +10,9 @@
 #include <fstream>
 #include <iterator>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
 
@@ -40,6 +43,37 @@ TEST_F(PictureLoader, DecodesPngAndJpgWithRowsTopFirst) {
   EXPECT_NEAR(jpg->pixels()[0], 200, 6);
   EXPECT_NEAR(jpg->pixels()[1], 100, 6);
   EXPECT_EQ(resources.load<Sprite>("tiny"), sprite) << "cached by path";
+}
+
+TEST_F(PictureLoader, DecodesOnlyWhenThePixelsAreFirstAskedFor) {
+  auto sprite = resources.load<Sprite>("tiny");
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_FALSE(sprite->texture->decoded());
+  EXPECT_EQ(sprite->size, (Vec2{4, 2}));  // from the header
+  EXPECT_EQ(sprite->texture->pixels().size(), 4u * 2 * 4);
+  EXPECT_TRUE(sprite->texture->decoded());
+
+  // A header that promises a picture whose data is cut: magenta once drawn, and said why then.
+  auto file = resources.readBytes("tiny", {".png"});
+  ASSERT_TRUE(file.has_value());
+  file->resize(file->size() - 20);
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / "aa_picture_cut";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "cut.png", std::ios::binary).write(reinterpret_cast<const char*>(file->data()),
+                                                            static_cast<std::streamsize>(file->size()));
+  Resources local(folder);
+  LogCapture capture;
+  auto cut = local.load<Sprite>("cut");
+  ASSERT_NE(cut, nullptr);
+  EXPECT_FALSE(cut->isPlaceholder);
+  EXPECT_EQ(capture.lines().size(), 0u);
+  const auto& px = cut->texture->pixels();
+  ASSERT_EQ(px.size(), 4u * 2 * 4);
+  EXPECT_EQ((std::vector<uint8_t>(px.begin(), px.begin() + 4)), (std::vector<uint8_t>{255, 0, 255, 255}));
+  EXPECT_TRUE(capture.contains("picture \"cut\" refused"));
+  EXPECT_EQ(cut->texture->editPixels().size(), 4u * 2 * 4);
+  EXPECT_EQ(capture.lines().size(), 1u) << "decoded once only";
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(PictureLoader, RefusesWhatIsNotAPictureOrIsTooLargeAndShowsThePlaceholder) {
