@@ -521,7 +521,7 @@ void rebuildBody(WorldState& s, BodyState& b, const std::array<uint32_t, 32>& ma
   body.setInterpolationAngularVelocity(body.getAngularVelocity());
   if (!kinematic && rb.continuous() && !b.solids.empty()) {
     // Faster than half its thickness per step: sweep a sphere inside it.
-    body.setCcdMotionThreshold(minHalfSolid * 0.5f);
+    body.setCcdMotionThreshold(minHalfSolid);
     body.setCcdSweptSphereRadius(minHalfSolid * 0.8f);
   } else {
     body.setCcdMotionThreshold(0);
@@ -729,7 +729,11 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return o->getUserIndex() != 0 && ownerBody(o) != mover;
+    if (o->getUserIndex() == 0 || ownerBody(o) == mover) return false;
+    if (moverVolume->trigger) return true;
+    // A solid meets only triggers here (solids stop each other in the solver):
+    // the ground and the balls around it need no sweep of their own.
+    return o->getUserIndex() == kVolumeObject && static_cast<const VolumeState*>(o->getUserPointer())->trigger;
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
