@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/log.h"
 
@@ -31,7 +32,6 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     }
     return true;
   }();
-  (void)driverKept;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -46,29 +46,59 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
   int w = options.width > 0 ? options.width : 540;
   int h = options.height > 0 ? options.height : 960;
-  int samples = options.offscreen ? 0 : std::max(options.multisamples, 0);
+  const char* driverName = SDL_GetCurrentVideoDriver();
+  std::string driver = driverName ? driverName : "";
+  // Only a real display antialiases: the offscreen driver (asked for here or by
+  // SDL_VIDEODRIVER) rasterises on the CPU, where 4 samples cost half as much again.
+  int samples = options.offscreen || driver == "offscreen" ? 0 : std::max(options.multisamples, 0);
   SDL_Window* sdl = nullptr;
   SDL_GLContext context = nullptr;
-  // With antialiasing first; a driver without multisampled frames gets a plain one.
+  std::string failure;
+  // With antialiasing first; a driver without multisampled frames gets a plain
+  // one. An X server whose GLX makes no OpenGL ES 3.0 context (Xvfb with Mesa)
+  // often has EGL that does: that is tried last.
+  bool triedEgl = SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE) || driver != "x11";
   for (;;) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
     sdl = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (sdl) context = SDL_GL_CreateContext(sdl);
-    if (context || samples == 0) break;
-    log::debug("window: no %dx antialiasing (%s); trying without", samples, SDL_GetError());
+    if (context) break;
+    failure = SDL_GetError();
+    if (samples > 0) {
+      log::debug("window: no %dx antialiasing (%s); trying without", samples, failure.c_str());
+      samples = 0;
+    } else if (!triedEgl) {
+      log::info("window: no OpenGL ES 3.0 context through GLX (%s); trying EGL",
+                failure.empty() ? "no reason given" : failure.c_str());
+      triedEgl = true;
+      samples = std::max(options.multisamples, 0);
+      if (sdl) SDL_DestroyWindow(sdl);
+      sdl = nullptr;
+      // The driver is chosen when the GL library loads: unload it (the copy
+      // kept loaded too) and load it again with EGL asked for.
+      if (driverKept) SDL_GL_UnloadLibrary();
+      SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+      if (driverKept && SDL_GL_LoadLibrary(nullptr) != 0) {
+        failure = SDL_GetError();
+        driverKept = false;
+        break;
+      }
+      continue;
+    } else {
+      break;
+    }
     if (sdl) SDL_DestroyWindow(sdl);
     sdl = nullptr;
-    samples = 0;
-  }
-  if (!sdl) {
-    log::error("window: cannot open a %dx%d window (%s)", w, h, SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return nullptr;
   }
   if (!context) {
-    log::error("window: no OpenGL ES 3.0 context (%s)", SDL_GetError());
-    SDL_DestroyWindow(sdl);
+    if (failure.empty()) failure = "SDL gave no reason";
+    if (sdl) {
+      log::error("window: no OpenGL ES 3.0 context (%s)", failure.c_str());
+      SDL_DestroyWindow(sdl);
+    } else {
+      log::error("window: cannot open a %dx%d window (%s)", w, h, failure.c_str());
+    }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
@@ -79,10 +109,11 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
   std::unique_ptr<Window> window(new Window());
   window->window_ = sdl;
   window->context_ = context;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  window->offscreen_ = driver && SDL_strcmp(driver, "offscreen") == 0;
+  window->offscreen_ = driver == "offscreen";
+  window->multisamples_ = samples;
   window->hidden_ = options.hidden;
-  log::info("window: %dx%d on %s", w, h, driver ? driver : "?");
+  log::info("window: %dx%d on %s%s, %d samples", w, h, driver.empty() ? "?" : driver.c_str(),
+            SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE) && driver == "x11" ? " (EGL)" : "", samples);
   return window;
 }
 

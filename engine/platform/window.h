@@ -70,6 +70,8 @@ class Window {
   void requestQuit() { quitRequested_ = true; }
   bool isHidden() const { return hidden_; }
   bool isOffscreen() const { return offscreen_; }
+  // Antialiasing samples of the frame (0 offscreen, where no display shows it).
+  int multisamples() const { return multisamples_; }
   // Pixels the renderer draws into (may differ from the window size on high-DPI screens).
   Vec2i drawableSize() const;
   Vec2i windowSize() const;
@@ -92,6 +94,7 @@ class Window {
   bool quitRequested_ = false;
   bool hidden_ = false;
   bool offscreen_ = false;
+  int multisamples_ = 0;
   bool touchDown_ = false;  // one finger at a time drives the pointer
   int64_t touchFinger_ = 0;
   // Buttons held, so that losing the window releases them: a press whose

@@ -250,6 +250,7 @@ void Qrn_DuelPlayer::OnLaunchBall() {
   if (!ball) return;
   engine::Node* anchor = Qrn_GameTra::instance ? Qrn_GameTra::instance->m_Ball_Tra.get() : nullptr;
   ball->Init(curLaunchSpeed, anchor, &node(), {0, 0, 0}, 0);
+  engine::log::info("duel: the player threw a ball at %.1f m/s", curLaunchSpeed.length());
   PlayThrowSound();
   curTime = 0;
   ballObj = nullptr;

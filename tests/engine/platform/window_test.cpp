@@ -6,6 +6,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/core/component.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
@@ -33,6 +35,21 @@ TEST(Window, OpensPortraitByDefaultAndAtTheSizeAsked) {
   }
   EXPECT_EQ(WindowOptions{}.width, 540);
   EXPECT_EQ(WindowOptions{}.height, 960);
+}
+
+TEST(Window, TheOffscreenDriverNeverMultisamplesHoweverItWasChosen) {
+  // Chosen by the environment, as a benchmark or CI run does, not by the option.
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  WindowOptions options;
+  options.multisamples = 4;
+  options.vsync = false;
+  auto window = Window::open(options);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isOffscreen());
+  EXPECT_EQ(window->multisamples(), 0);
+  int buffers = -1;
+  SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers);
+  EXPECT_EQ(buffers, 0);
 }
 
 TEST(Window, PointerEventsComeOutInDrawablePixelsFromTheBottomLeft) {
