@@ -714,6 +714,17 @@ void Renderer::submit() {
   Vec2i viewport = f.viewport;
   g.drainGarbage();
   if (viewport.x <= 0 || viewport.y <= 0) return;
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point passStart;
+  auto passDone = [&](RenderPass pass) {
+    if (!settings_.timePasses) return;
+    glFinish();
+    Clock::time_point now = Clock::now();
+    if (pass != RenderPass::Count) stats_.passSeconds[static_cast<int>(pass)] = std::chrono::duration<double>(now - passStart).count();
+    passStart = now;
+  };
+  for (double& s : stats_.passSeconds) s = 0;
+  passDone(RenderPass::Count);  // what was queued before is not this frame's
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, viewport.x, viewport.y);
   glDisable(GL_SCISSOR_TEST);
@@ -752,6 +763,7 @@ void Renderer::submit() {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       glViewport(0, 0, viewport.x, viewport.y);
     }
+    passDone(RenderPass::Shadow);
 
     // The scene.
     glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, 1);
@@ -797,6 +809,7 @@ void Renderer::submit() {
     };
     glDisable(GL_BLEND);
     drawBatches(g.opaqueBatches);
+    passDone(RenderPass::Opaque);
     // Glass and pictures: blended over what is behind them, without hiding each other.
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -804,6 +817,7 @@ void Renderer::submit() {
     drawBatches(g.transparentBatches);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+    passDone(RenderPass::Transparent);
   }
 
   // The UI, in window pixels over everything.
@@ -847,6 +861,7 @@ void Renderer::submit() {
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
   }
+  passDone(RenderPass::Ui);
   stats_.drawCalls = stats_.shadowDrawCalls + stats_.sceneDrawCalls + stats_.uiDrawCalls;
 }
 

@@ -34,7 +34,12 @@ struct RenderSettings {
   bool batching = true;
   // Swap buffers at the end of render(); tests that read pixels afterwards turn it off.
   bool present = true;
+  // Waits for the GPU after each pass to time it (RenderStats::passSeconds):
+  // for finding where a frame's fill goes, never for play, as it stalls.
+  bool timePasses = false;
 };
+
+enum class RenderPass { Shadow, Opaque, Transparent, Ui, Count };
 
 struct RenderStats {
   int drawCalls = 0;  // every glDraw* of the frame: shadow, scene and UI
@@ -50,6 +55,8 @@ struct RenderStats {
   double prepareSeconds = 0;
   double submitSeconds = 0;
   double presentSeconds = 0;
+  // With RenderSettings::timePasses: each pass's wall time, GPU work included.
+  double passSeconds[static_cast<int>(RenderPass::Count)] = {};
 };
 
 class Renderer : public SceneSystem {
