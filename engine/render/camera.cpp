@@ -38,12 +38,18 @@ Mat4 Camera::view() const {
 
 Mat4 Camera::projection(float aspect) const { return Mat4::perspective(fieldOfView, aspect, nearPlane, farPlane); }
 
-Vec3 Camera::worldToScreenPoint(Vec3 world, Vec2 viewport) const {
+Vec3 Camera::worldToScreenPoint(Vec3 world, Vec2 viewport) const { return screenProjection(viewport)(world); }
+
+Camera::ScreenProjection Camera::screenProjection(Vec2 viewport) const {
   float aspect = viewport.y > 0 ? viewport.x / viewport.y : 1;
-  Vec3 viewPos = view().transformPoint(world);
   Mat4 p = projection(aspect);
-  float clipX = p.at(0, 0) * viewPos.x;
-  float clipY = p.at(1, 1) * viewPos.y;
+  return {view(), p.at(0, 0), p.at(1, 1), viewport};
+}
+
+Vec3 Camera::ScreenProjection::operator()(Vec3 world) const {
+  Vec3 viewPos = view.transformPoint(world);
+  float clipX = scaleX * viewPos.x;
+  float clipY = scaleY * viewPos.y;
   float w = viewPos.z;
   if (std::fabs(w) < 1e-6f) w = 1e-6f;
   return {(clipX / w * 0.5f + 0.5f) * viewport.x, (clipY / w * 0.5f + 0.5f) * viewport.y, viewPos.z};

@@ -30,6 +30,15 @@ class Camera : public Component {
   Mat4 projection(float aspect) const;
   // x, y in pixels of a viewport of `viewport` size, z the distance along the view.
   Vec3 worldToScreenPoint(Vec3 world, Vec2 viewport) const;
+  // worldToScreenPoint with the camera's matrices taken once, for many points
+  // in a frame (the camera must not move meanwhile).
+  struct ScreenProjection {
+    Mat4 view;
+    float scaleX = 1, scaleY = 1;
+    Vec2 viewport;
+    Vec3 operator()(Vec3 world) const;
+  };
+  ScreenProjection screenProjection(Vec2 viewport) const;
   Ray screenPointToRay(Vec2 pixel, Vec2 viewport) const;
 
   template <class Table>

@@ -1,5 +1,6 @@
 // One TrueType face in memory (stb_truetype over the file's bytes). Sizes are
-// pixels per em. Fonts are resources: Resources::load<Font>("Fonts/DejaVuSans")
+// pixels per em. A font from a file is mapped, not read: only the parts of it
+// that are used (its tables, the glyphs drawn) take memory. Fonts are resources: Resources::load<Font>("Fonts/DejaVuSans")
 // reads assets/Fonts/DejaVuSans.ttf once registerTextComponents() has run.
 #pragma once
 
@@ -42,8 +43,13 @@ class Font {
  private:
   Font() = default;
   struct Face;
+  static std::shared_ptr<Font> fromStorage(std::shared_ptr<const void> storage, const uint8_t* data, size_t size,
+                                           std::string name);
+
   std::unique_ptr<Face> face_;
-  std::vector<uint8_t> bytes_;  // the face reads straight from these
+  std::shared_ptr<const void> storage_;  // owns the bytes the face reads straight from
+  const uint8_t* data_ = nullptr;
+  size_t size_ = 0;
   std::string name_;
 };
 

@@ -80,7 +80,7 @@ bool UiSystem::toScreen(const Mat4& m, Vec2 local, bool world, Vec2& out) const 
     return true;
   }
   if (!camera_) return false;
-  Vec3 s = camera_->worldToScreenPoint(p, screenSize_);
+  Vec3 s = projection_(p);
   if (!(s.z > camera_->nearPlane)) return false;  // behind the camera
   out = {s.x, s.y};
   return true;
@@ -114,6 +114,7 @@ void UiSystem::collect(Scene& scene) {
   // Only world canvases need the camera, and finding it walks the whole scene.
   bool anyWorld = !order.empty() && order.front()->renderMode == Canvas::RenderMode::WorldSpace;
   camera_ = anyWorld ? Camera::main(scene) : nullptr;
+  if (camera_) projection_ = camera_->screenProjection(screenSize_);
   for (Canvas* canvas : order) {
     if (!canvas->node().getComponent<RectTransform>()) continue;
     canvas->updateScreen(screenSize_);

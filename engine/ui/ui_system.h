@@ -18,6 +18,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/scene.h"
+#include "engine/render/camera.h"
 #include "engine/render/ui_draw_list.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_event.h"
@@ -128,6 +129,7 @@ class UiSystem : public SceneSystem {
   UiMesh scratch_;
   std::vector<UiVertex> scratchVertices_;
   Camera* camera_ = nullptr;  // the main camera during a collect, for world canvases
+  Camera::ScreenProjection projection_;  // its matrices, taken once a collect
   bool scanned_ = false;      // looked for canvases enabled before the system existed
   uint64_t collectedFrame_ = ~0ull - 1;  // the scene frame of the last collect
 
