@@ -41,6 +41,29 @@ struct FontAtlas::Packer {
   }
 };
 
+// Glyphs placed in the atlas before its texture was first drawn; rendered
+// into the pixels then. Shared with the texture's decoder, which may outlive
+// the atlas.
+struct FontAtlas::Unrendered {
+  struct Glyph {
+    std::shared_ptr<const Font> font;
+    int glyph, x, y, w, h;
+    float scale;
+  };
+  std::vector<Glyph> glyphs;
+
+  static void render(std::vector<uint8_t>& pixels, int textureWidth, const Glyph& g, std::vector<uint8_t>& coverage) {
+    coverage.assign(static_cast<size_t>(g.w) * g.h, 0);
+    stbtt_MakeGlyphBitmap(&infoOf(*g.font), coverage.data(), g.w, g.h, g.w, g.scale, g.scale, g.glyph);
+    const int stride = textureWidth * 4;
+    for (int row = 0; row < g.h; ++row) {
+      uint8_t* dst = pixels.data() + static_cast<size_t>(g.y + row) * stride + static_cast<size_t>(g.x) * 4 + 3;
+      const uint8_t* src = coverage.data() + static_cast<size_t>(row) * g.w;
+      for (int col = 0; col < g.w; ++col) dst[col * 4] = src[col];
+    }
+  }
+};
+
 struct FontAtlas::Pending {
   char32_t codepoint;
   AtlasGlyph glyph;
@@ -56,9 +79,8 @@ FontAtlas::FontAtlas(std::vector<std::shared_ptr<const Font>> fonts, Settings se
     if (f) fonts_.push_back(std::move(f));
   AA_ASSERT(settings_.bakeSize > 0 && settings_.width > 0 && settings_.initialHeight > 0,
             "FontAtlas settings need a positive bake size and texture size");
-  std::vector<uint8_t> pixels(static_cast<size_t>(settings_.width) * settings_.initialHeight * 4, 0);
-  for (size_t i = 0; i < pixels.size(); i += 4) pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
-  texture_ = Texture::fromPixels(settings_.width, settings_.initialHeight, std::move(pixels), "FontAtlas");
+  unrendered_ = std::make_shared<Unrendered>();
+  texture_ = blankTexture(settings_.initialHeight);
   texture_->wrap = Texture::Wrap::Clamp;
   packer_ = std::make_unique<Packer>(settings_.width, 0, settings_.initialHeight);
   if (fonts_.empty()) log::error("font atlas: no font loaded; every character will be blank");
@@ -67,6 +89,20 @@ FontAtlas::FontAtlas(std::vector<std::shared_ptr<const Font>> fonts, Settings se
 }
 
 FontAtlas::~FontAtlas() = default;
+
+std::shared_ptr<Texture> FontAtlas::blankTexture(int height) {
+  const int width = settings_.width;
+  std::shared_ptr<Unrendered> unrendered = unrendered_;
+  return Texture::deferred(width, height, [width, height, unrendered] {
+    // White with no coverage: glyphs are alpha only, so filtering never darkens their edges.
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 0);
+    for (size_t i = 0; i < pixels.size(); i += 4) pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
+    std::vector<uint8_t> coverage;
+    for (const Unrendered::Glyph& g : unrendered->glyphs)
+      if (g.y + g.h <= height) Unrendered::render(pixels, width, g, coverage);
+    return pixels;
+  }, "FontAtlas");
+}
 
 std::vector<std::shared_ptr<const Font>> FontAtlas::gameFonts(Resources& resources) {
   std::vector<std::shared_ptr<const Font>> fonts;
@@ -276,23 +312,22 @@ void FontAtlas::bake(std::vector<char32_t> codepoints) {
     grow(tallest);
   }
 
-  // Render straight into the texture's alpha channel.
+  // Into the texture's alpha channel: now if it is drawn already, else when it
+  // first is. Once the texture in use has rendered them, the list is done with
+  // (a texture replaced by a grow is stale, whatever it shows).
+  if (texture_->decoded()) std::vector<Unrendered::Glyph>().swap(unrendered_->glyphs);
   std::vector<uint8_t>* pixels = nullptr;
   std::vector<uint8_t> coverage;
   for (auto& p : pending) {
     AtlasGlyph& g = p.glyph;
     if (g.width > 0 && p.x0 != INT32_MIN) {
-      if (!pixels) pixels = &texture_->editPixels();
-      const Font& f = *fonts_[g.font];
-      float scale = f.scaleForSize(size);
-      int w = g.width - 2 * pad, h = g.height - 2 * pad;
-      coverage.assign(static_cast<size_t>(w) * h, 0);
-      stbtt_MakeGlyphBitmap(&infoOf(f), coverage.data(), w, h, w, scale, scale, g.glyph);
-      const int stride = texture_->width() * 4;
-      for (int row = 0; row < h; ++row) {
-        uint8_t* dst = pixels->data() + static_cast<size_t>(g.y + pad + row) * stride + (g.x + pad) * 4 + 3;
-        const uint8_t* src = coverage.data() + static_cast<size_t>(row) * w;
-        for (int col = 0; col < w; ++col) dst[col * 4] = src[col];
+      Unrendered::Glyph r{fonts_[static_cast<size_t>(g.font)], g.glyph, g.x + pad, g.y + pad, g.width - 2 * pad,
+                          g.height - 2 * pad, fonts_[static_cast<size_t>(g.font)]->scaleForSize(size)};
+      if (texture_->decoded()) {
+        if (!pixels) pixels = &texture_->editPixels();
+        Unrendered::render(*pixels, texture_->width(), r, coverage);
+      } else {
+        unrendered_->glyphs.push_back(std::move(r));
       }
     }
     glyphs_[p.codepoint] = g;
@@ -328,10 +363,16 @@ void FontAtlas::grow(int minExtraHeight) {
   int extra = settings_.width;
   while (extra < minExtraHeight) extra += settings_.width;
   const int newHeight = std::min(oldHeight + extra, settings_.maxHeight);
-  std::vector<uint8_t> pixels(static_cast<size_t>(settings_.width) * newHeight * 4, 0);
-  std::memcpy(pixels.data(), texture_->pixels().data(), texture_->pixels().size());
-  for (size_t i = texture_->pixels().size(); i < pixels.size(); i += 4) pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
-  auto texture = Texture::fromPixels(settings_.width, newHeight, std::move(pixels), "FontAtlas");
+  std::shared_ptr<Texture> texture;
+  if (texture_->decoded()) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(settings_.width) * newHeight * 4, 0);
+    std::memcpy(pixels.data(), texture_->pixels().data(), texture_->pixels().size());
+    for (size_t i = texture_->pixels().size(); i < pixels.size(); i += 4) pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
+    texture = Texture::fromPixels(settings_.width, newHeight, std::move(pixels), "FontAtlas");
+  } else {
+    // Never drawn yet: the taller one renders every glyph placed so far when it is.
+    texture = blankTexture(newHeight);
+  }
   texture->wrap = texture_->wrap;
   texture->filter = texture_->filter;
   texture->mipmaps = texture_->mipmaps;

@@ -105,7 +105,11 @@ class FontAtlas {
  private:
   struct Packer;
   struct Pending;
+  struct Unrendered;
   int fontFor(char32_t codepoint) const;
+  // A blank texture of that height whose glyph bitmaps are rendered when its
+  // pixels are first asked for (drawn): a run that draws nothing renders none.
+  std::shared_ptr<Texture> blankTexture(int height);
   void bake(std::vector<char32_t> codepoints);
   bool pack(std::vector<Pending>& pending);
   void grow(int minExtraHeight);
@@ -115,6 +119,7 @@ class FontAtlas {
   std::unordered_map<char32_t, AtlasGlyph> glyphs_;
   std::shared_ptr<Texture> texture_;
   std::unique_ptr<Packer> packer_;
+  std::shared_ptr<Unrendered> unrendered_;  // placed glyphs the texture has not rendered yet
   uint64_t generation_ = 1;
   mutable std::unordered_map<char32_t, bool> warnedMissing_;
 };

@@ -117,6 +117,7 @@ TEST(FontAtlas, AnUnseenCharacterIsAddedInPlaceAndTheTextureReuploads) {
   auto atlas = makeAtlas();
   atlas->addCharacters("abc");
   auto texture = atlas->texture();
+  (void)texture->pixels();  // drawn already: a new glyph changes uploaded pixels
   const uint64_t version = texture->version();
   const uint64_t generation = atlas->generation();
   ASSERT_FALSE(atlas->contains(U'Я'));
@@ -158,6 +159,33 @@ TEST(FontAtlas, AFullPageGrowsKeepingEarlierGlyphs) {
     EXPECT_LE(g->y + g->height, atlas->texture()->height());
     EXPECT_GT(inkOf(*atlas, *g), 0);
   }
+}
+
+TEST(FontAtlas, GlyphsPlacedBeforeTheFirstDrawAreRenderedThenThroughGrowth) {
+  FontAtlas::Settings small;
+  small.width = 128;
+  small.initialHeight = 128;
+  small.bakeSize = 32;
+  const char* text = "W中文字体测试汉字繁體日本語読み込み正解ゲートライバルゴール倍率報酬動画";
+  // One atlas drawn from the start (every glyph rendered as it comes), one never drawn until the end.
+  auto eager = makeAtlas(small);
+  (void)eager->texture()->pixels();
+  eager->addCharacters(text);
+  auto lazy = makeAtlas(small);
+  lazy->addCharacters(text);
+  EXPECT_FALSE(lazy->texture()->decoded()) << "nothing drawn: no glyph rendered yet";
+  EXPECT_GT(lazy->texture()->height(), 128);
+  EXPECT_EQ(lazy->texture()->height(), eager->texture()->height());
+  for (char32_t cp : decodeUtf8(text)) {
+    const AtlasGlyph& a = *eager->glyph(cp);
+    const AtlasGlyph& b = *lazy->glyph(cp);
+    ASSERT_EQ(a.x, b.x);
+    ASSERT_EQ(a.y, b.y);
+    EXPECT_GT(inkOf(*lazy, b), 0);
+    EXPECT_EQ(inkOf(*lazy, b), inkOf(*eager, a));
+  }
+  // Drawn now: a new glyph renders at once.
+  EXPECT_GT(inkOf(*lazy, *lazy->glyph(U'Ж')), 0);
 }
 
 TEST(FontAtlas, AnAtlasAtItsSizeLimitDrawsBoxesInsteadOfGrowing) {
