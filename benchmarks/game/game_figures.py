@@ -21,8 +21,13 @@ import tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 DEFAULT_GAME = os.path.join(ROOT, "build/release/app/answer-arena")
 FLOOR = os.path.join(ROOT, "build/release/benchmarks/game/window_floor")
-# The bot's level-only mode: it runs its own stages without the screens between them.
-BOT = ["--autoplay"]
+
+
+def bot_options(game):
+    """The bot's level-only mode (its own stages, no screens between them):
+    --autoplay-levels-only, or --autoplay in builds from before that option."""
+    text = subprocess.run([game, "--help"], capture_output=True, text=True).stdout
+    return ["--autoplay-levels-only"] if "--autoplay-levels-only" in text else ["--autoplay"]
 
 
 def run(cmd, env=None, data=True):
@@ -47,7 +52,7 @@ def number(pattern, text):
 
 
 def headless(game, levels):
-    out, rss, _ = run([game, "--headless", *BOT, "--levels", str(levels), "--seed", "1"])
+    out, rss, _ = run([game, "--headless", *bot_options(game), "--levels", str(levels), "--seed", "1"])
     return {
         "x real time": number(r"\(([\d.]+)x real time\)", out),
         "frame median ms": number(r"frame time ms: median ([\d.]+)", out),
