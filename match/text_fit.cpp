@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/text/line_breaks.h"
 #include "engine/text/text_layout.h"
 #include "engine/text/text_mesh.h"
+#include "engine/text/utf8.h"
 #include "match/word_breaks.h"
 
 namespace TextFit {
@@ -33,6 +35,38 @@ std::string Join(const std::vector<std::string>& words, size_t from, size_t to) 
   for (size_t i = from; i < to; ++i) {
     if (!out.empty()) out += ' ';
     out += words[i];
+  }
+  return out;
+}
+
+// The units a line may break between: words, and inside a word the runs
+// between CJK break opportunities, keeping two characters of the word on each
+// side of a break (as the CJK label breaks do: no lone character on a line).
+struct Piece {
+  std::string text;
+  bool afterBlank;  // a blank separates it from the piece before
+};
+
+constexpr size_t kMinCjkPart = 2;
+
+std::vector<Piece> Pieces(const std::string& text) {
+  std::vector<Piece> out;
+  for (const std::string& word : Words(text)) {
+    std::vector<char32_t> w;
+    std::vector<size_t> offsets;  // byte offset of each code point
+    for (size_t pos = 0; pos < word.size();) {
+      offsets.push_back(pos);
+      w.push_back(engine::decodeUtf8At(word, pos));
+    }
+    size_t start = 0;
+    bool afterBlank = !out.empty();
+    for (size_t i = kMinCjkPart; i + kMinCjkPart <= w.size(); ++i) {
+      if (!engine::cjkBreakAllowed(w[i - 1], w[i])) continue;
+      out.push_back({word.substr(start, offsets[i] - start), afterBlank});
+      start = offsets[i];
+      afterBlank = false;
+    }
+    out.push_back({word.substr(start), afterBlank});
   }
   return out;
 }
@@ -66,28 +100,29 @@ std::vector<Candidate> Candidates(const std::string& text, int maxLines) {
 
 std::string Wrap(const std::string& text, int lines) {
   if (lines <= 1 || text.find('\n') != std::string::npos) return text;
-  const std::vector<std::string> words = Words(text);
-  if (words.size() < 2) return text;
+  const std::vector<Piece> pieces = Pieces(text);
+  if (pieces.size() < 2) return text;
   // Greedy fill up to a target length per line (in bytes: close enough to
   // pick the break points; the measured size decides the final scale).
   const size_t target = (text.size() + static_cast<size_t>(lines) - 1) / static_cast<size_t>(lines);
   std::string out;
   size_t lineLength = 0;
   int lineCount = 1;
-  for (const std::string& w : words) {
+  for (const Piece& p : pieces) {
     if (lineLength > 0) {
-      bool breakHere = lineCount < lines && lineLength + 1 + w.size() > target;
+      const size_t blank = p.afterBlank ? 1 : 0;
+      bool breakHere = lineCount < lines && lineLength + blank + p.text.size() > target;
       if (breakHere) {
         out += '\n';
         ++lineCount;
         lineLength = 0;
       } else {
-        out += ' ';
-        ++lineLength;
+        out += std::string(blank, ' ');
+        lineLength += blank;
       }
     }
-    out += w;
-    lineLength += w.size();
+    out += p.text;
+    lineLength += p.text.size();
   }
   return out;
 }

@@ -1,6 +1,6 @@
 // Fits a 3D text into a box on a gate or a target: the text is wrapped into up
-// to `maxLines` lines (at blanks, or once inside a word at a natural break,
-// see word_breaks.h) and shrunk (never grown) from `characterSize` until it
+// to `maxLines` lines (at blanks, between CJK characters, or once inside a
+// word at a natural break, see word_breaks.h) and shrunk (never grown) from `characterSize` until it
 // fits, taking the wrapping that leaves the letters largest, so a long option
 // stays legible at gate distance. The same choice can be replayed without a
 // scene (Measure), which is how the content validator checks labels.
@@ -36,8 +36,8 @@ Fitting Measure(engine::FontAtlas& atlas, const std::string& text, float fontSiz
 // Sets the text and the character size of `mesh`; `box` is in the text's local units.
 void Fit(engine::TextMesh& mesh, const std::string& text, float characterSize, engine::Vec2 box, int maxLines);
 
-// `text` broken at blanks into `lines` lines of about equal length (fewer when
-// there are not enough blanks).
+// `text` broken at blanks and between CJK characters (see line_breaks.h) into
+// `lines` lines of about equal length (fewer when there are not enough breaks).
 std::string Wrap(const std::string& text, int lines);
 
 }  // namespace TextFit

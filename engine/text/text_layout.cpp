@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/text/line_breaks.h"
 #include "engine/text/rich_text.h"
 
 namespace engine {
@@ -12,22 +13,6 @@ namespace {
 
 constexpr float kEpsilon = 1e-3f;
 
-bool isCjk(char32_t cp) {
-  return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-         (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x3FFFF);
-}
-
-// Characters a line must not start with (closing punctuation, small kana)...
-bool noBreakBefore(char32_t cp) {
-  static constexpr std::u32string_view kChars =
-      U"、。，．・：；？！ー）」』】〕〉》〗〙｝］ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々…‥％";
-  return kChars.find(cp) != std::u32string_view::npos;
-}
-// ...and must not end with (opening brackets).
-bool noBreakAfter(char32_t cp) {
-  static constexpr std::u32string_view kChars = U"（「『【〔〈《〖〘｛［";
-  return kChars.find(cp) != std::u32string_view::npos;
-}
 bool isSpace(char32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; }  // not U+00A0: it must not break
 
 struct CharInfo {
@@ -95,8 +80,7 @@ class Layouter {
     char32_t prev = rt_.text[i - 1], cur = rt_.text[i];
     if (isSpace(cur)) return false;
     if (isSpace(prev)) return true;
-    if (!isCjk(prev) && !isCjk(cur)) return false;
-    return !noBreakBefore(cur) && !noBreakAfter(prev);
+    return cjkBreakAllowed(prev, cur);
   }
 
   Lines breakLines(float width, float baseSize) const {

@@ -78,6 +78,26 @@ TEST(TextFitTest, ChoosesTheWrappingThatLeavesTheLettersLargest) {
   }
 }
 
+TEST(TextFitTest, WrapsAtBlanksAndBetweenCjkCharacters) {
+  struct Case {
+    const char* text;
+    int lines;
+    const char* wrapped;
+  };
+  const Case cases[] = {
+      {"Which planet is the largest", 2, "Which planet\nis the largest"},
+      {"Photosynthesis", 2, "Photosynthesis"},  // no blank, no CJK: whole
+      {"日本で一番高い山は何ですか？", 3, "日本で一\n番高い山\nは何ですか？"},
+      {"光合作用", 2, "光合\n作用"},
+      {"東京", 2, "東京"},  // two characters stay together
+      {"iPhoneを作った会社は？", 2, "iPhoneを作っ\nた会社は？"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(TextFit::Wrap(c.text, c.lines), c.wrapped);
+  }
+}
+
 TEST(OptionLabelTest, FewerOptionsGetWiderRoomAndLongWordsStayReadable) {
   EXPECT_FLOAT_EQ(OptionLabel::RoomOf(1, 3).box.x, OptionLabel::kDuelLabelBox.x * 4 / 3);
   EXPECT_FLOAT_EQ(OptionLabel::RoomOf(3, 4).box.x, OptionLabel::kDuelLabelBox.x);

@@ -110,6 +110,47 @@ TEST(TextLayout, WrapsCjkBetweenCharactersButNotBeforeClosingPunctuation) {
   EXPECT_EQ(linesOf(mixed), "Level5中|文字");
 }
 
+TEST(TextLayout, CjkLinesKeepTheLineStartAndEndRules) {
+  const float glyph = measureText(atlas(), "中", sized(40)).x;
+  struct Case {
+    const char* text;
+    float glyphs;  // the width, in CJK characters
+    const char* lines;
+  };
+  const Case cases[] = {
+      {"我们今天去北京，明天去上海。", 7.5f, "我们今天去北|京，明天去上|海。"},  // never before ，or 。
+      {"チョコレートが好きです", 4.5f, "チョコ|レートが|好きです"},             // never before ー
+      {"東京でショッピング", 5.5f, "東京で|ショッピン|グ"},                  // never before ョ or ッ
+      {"「はい」と言った。", 3.5f, "「は|い」と|言っ|た。"},                  // never after 「, before 」
+      {"日本の首都は東京です", 4.5f, "日本の首|都は東京|です"},               // any other place
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(linesOf(layoutText(atlas(), c.text, sized(40), {0, 0, glyph * c.glyphs, 0})), c.lines);
+  }
+  // At every width: Latin words and numbers stay whole, and no line starts or
+  // ends where the rules forbid.
+  const char* mixed[] = {"新しいiPhoneは2024年に発売された。", "「ＩＴ」は２０２４年（令和６年）の流行語？",
+                         "第3回オリンピックは1904年に開かれた"};
+  const std::u32string noStart = U"、。，．！？：；」』）】〉》ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶー";
+  const std::u32string noEnd = U"「『（【〈《";
+  for (const char* text : mixed) {
+    for (float glyphs = 4.5f; glyphs < 14; glyphs += 0.5f) {  // the longest unbreakable run is 4
+      SCOPED_TRACE(std::string(text) + " at " + std::to_string(glyphs));
+      TextLayout l = layoutText(atlas(), text, sized(40), {0, 0, glyph * glyphs, 0});
+      const std::string lines = linesOf(l);
+      for (const char* whole : {"iPhone", "2024", "1904", "ＩＴ", "２０２４"})
+        if (std::string(text).find(whole) != std::string::npos) EXPECT_NE(lines.find(whole), std::string::npos) << lines;
+      for (size_t i = 0; i < l.lines.size(); ++i) {
+        const std::u32string line = lineText(l, i);
+        ASSERT_FALSE(line.empty());
+        EXPECT_EQ(noStart.find(line.front()), std::u32string::npos) << lines;
+        if (i + 1 < l.lines.size()) EXPECT_EQ(noEnd.find(line.back()), std::u32string::npos) << lines;
+      }
+    }
+  }
+}
+
 TEST(TextLayout, AWordLongerThanTheWidthIsSplit) {
   const float width = measureText(atlas(), "Достоп", sized(30)).x;
   TextLayout l = layoutText(atlas(), "Достопримечательность", sized(30), {0, 0, width, 0});
