@@ -140,12 +140,16 @@ TEST(TextLayout, CjkLinesKeepTheLineStartAndEndRules) {
       TextLayout l = layoutText(atlas(), text, sized(40), {0, 0, glyph * glyphs, 0});
       const std::string lines = linesOf(l);
       for (const char* whole : {"iPhone", "2024", "1904", "ＩＴ", "２０２４"})
-        if (std::string(text).find(whole) != std::string::npos) EXPECT_NE(lines.find(whole), std::string::npos) << lines;
+        if (std::string(text).find(whole) != std::string::npos) {
+          EXPECT_NE(lines.find(whole), std::string::npos) << lines;
+        }
       for (size_t i = 0; i < l.lines.size(); ++i) {
         const std::u32string line = lineText(l, i);
         ASSERT_FALSE(line.empty());
         EXPECT_EQ(noStart.find(line.front()), std::u32string::npos) << lines;
-        if (i + 1 < l.lines.size()) EXPECT_EQ(noEnd.find(line.back()), std::u32string::npos) << lines;
+        if (i + 1 < l.lines.size()) {
+          EXPECT_EQ(noEnd.find(line.back()), std::u32string::npos) << lines;
+        }
       }
     }
   }
