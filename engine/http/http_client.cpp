@@ -3,9 +3,6 @@
 
 #include <curl/curl.h>
 
-#include <algorithm>
-#include <cctype>
-
 #include "engine/core/log.h"
 
 namespace engine {
@@ -58,29 +55,6 @@ size_t HttpClient::writeBody(char* data, size_t size, size_t count, void* user) 
   return bytes;
 }
 
-namespace {
-
-// An address as the log may show it: without its query, which can carry
-// identifiers (the advertising id of a house-ad request) that never go to a log.
-std::string forLog(std::string_view url) {
-  size_t cut = url.find_first_of("?#");
-  if (cut == std::string_view::npos) return std::string(url);
-  return std::string(url.substr(0, cut)) + "?…";
-}
-
-}  // namespace
-
-namespace {
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-  return true;
-}
-
-}  // namespace
-
 HttpClient::HttpClient(HttpLimits limits) : limits_(limits) {
   ensureGlobalInit();
   multi_ = curl_multi_init();
@@ -92,22 +66,13 @@ HttpClient::~HttpClient() {
   curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
-bool HttpClient::isAllowedUrl(std::string_view url) {
-  return startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://");
-}
-
 HttpRequestId HttpClient::get(std::string_view url, HttpBodyKind kind, HttpCallback callback, const Tracked* owner) {
   HttpRequestId id = nextId_++;
-  ObjectId ownerId = owner ? owner->objectId() : ObjectId{};
   if (!isAllowedUrl(url)) {
-    log::warn("http: refused \"%s\": only http and https addresses are fetched", forLog(url).c_str());
-    HttpResponse response;
-    response.networkError = true;
-    response.error = "only http and https addresses are fetched";
-    response.url = std::string(url);
-    finished_.push_back({id, std::move(response), std::move(callback), ownerId, owner != nullptr});
+    refuse(id, url, std::move(callback), owner);
     return id;
   }
+  ObjectId ownerId = owner ? owner->objectId() : ObjectId{};
 
   auto transfer = std::make_unique<Transfer>();
   transfer->client = this;
@@ -145,7 +110,7 @@ HttpRequestId HttpClient::get(std::string_view url, HttpBodyKind kind, HttpCallb
 
   CURLMcode added = curl_multi_add_handle(static_cast<CURLM*>(multi_), easy);
   if (added != CURLM_OK) {
-    log::warn("http: cannot start \"%s\": %s", forLog(transfer->response.url).c_str(), curl_multi_strerror(added));
+    log::warn("http: cannot start \"%s\": %s", addressForLog(transfer->response.url).c_str(), curl_multi_strerror(added));
     transfer->response.networkError = true;
     transfer->response.error = curl_multi_strerror(added);
     finished_.push_back({id, std::move(transfer->response), std::move(transfer->callback), ownerId,
@@ -163,24 +128,13 @@ bool HttpClient::cancel(HttpRequestId id) {
     transfers_.erase(it);
     return true;
   }
-  // Finished, its callback not run yet (possibly in the batch being delivered).
-  for (std::vector<Finished>* list : {&finished_, delivering_}) {
-    if (!list) continue;
-    for (Finished& f : *list) {
-      if (f.id != id || !f.callback) continue;
-      f.callback = nullptr;
-      return true;
-    }
-  }
-  return false;
+  return cancelFinished(id);
 }
 
 void HttpClient::cancelAll() {
   for (auto& [id, transfer] : transfers_) curl_multi_remove_handle(static_cast<CURLM*>(multi_), transfer->easy);
   transfers_.clear();
-  for (auto& f : finished_) f.callback = nullptr;
-  if (delivering_)
-    for (auto& f : *delivering_) f.callback = nullptr;
+  cancelAllFinished();
 }
 
 void HttpClient::finish(std::unique_ptr<Transfer> transfer, int curlCode) {
@@ -196,7 +150,7 @@ void HttpClient::finish(std::unique_ptr<Transfer> transfer, int curlCode) {
       response.error = curl_easy_strerror(static_cast<CURLcode>(curlCode));
     }
     response.body.clear();  // never hand out half a body
-    log::warn("http: \"%s\" failed: %s", forLog(response.url).c_str(), response.error.c_str());
+    log::warn("http: \"%s\" failed: %s", addressForLog(response.url).c_str(), response.error.c_str());
   }
   finished_.push_back(
       {transfer->id, std::move(response), std::move(transfer->callback), transfer->owner, transfer->hasOwner});
@@ -230,25 +184,6 @@ void HttpClient::poll() {
     }
   }
   deliver();
-}
-
-void HttpClient::deliver() {
-  // A callback that polls again must not run the next batch inside this one.
-  if (finished_.empty() || delivering_) return;
-  // Callbacks may start or cancel requests: walk a batch taken out first, and
-  // look each one up again so that a cancel from an earlier callback counts.
-  std::vector<Finished> batch;
-  batch.swap(finished_);
-  delivering_ = &batch;
-  for (size_t i = 0; i < batch.size(); ++i) {
-    Finished& f = batch[i];
-    if (!f.callback) continue;
-    if (f.hasOwner && !Tracked::alive(f.owner)) continue;
-    HttpCallback callback = std::move(f.callback);
-    f.callback = nullptr;
-    callback(f.response);
-  }
-  delivering_ = nullptr;
 }
 
 }  // namespace engine

@@ -101,7 +101,12 @@ class HttpClient {
   void complete(HttpRequestId id, bool failed);
   void abortTransfer(HttpRequestId id, std::string error);
 #endif
+  // Shared by both backends (http_client_common.cpp).
+  void refuse(HttpRequestId id, std::string_view url, HttpCallback callback, const Tracked* owner);
+  bool cancelFinished(HttpRequestId id);
+  void cancelAllFinished();
   void deliver();
+  static std::string addressForLog(std::string_view url);
   static size_t writeBody(char* data, size_t size, size_t count, void* user);
 
   HttpLimits limits_;

@@ -18,7 +18,6 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/fetch.h>
 
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -46,19 +45,6 @@ EM_JS(char*, aa_fetch_final_url, (unsigned id), {
   stringToUTF8(url, out, size);
   return out;
 });
-
-std::string forLog(std::string_view url) {
-  size_t cut = url.find_first_of("?#");
-  if (cut == std::string_view::npos) return std::string(url);
-  return std::string(url.substr(0, cut)) + "?…";
-}
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-  return true;
-}
 
 }  // namespace
 
@@ -94,22 +80,13 @@ HttpClient::HttpClient(HttpLimits limits) : limits_(limits) {}
 
 HttpClient::~HttpClient() { cancelAll(); }
 
-bool HttpClient::isAllowedUrl(std::string_view url) {
-  return startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://");
-}
-
 HttpRequestId HttpClient::get(std::string_view url, HttpBodyKind kind, HttpCallback callback, const Tracked* owner) {
   HttpRequestId id = nextId_++;
-  ObjectId ownerId = owner ? owner->objectId() : ObjectId{};
   if (!isAllowedUrl(url)) {
-    log::warn("http: refused \"%s\": only http and https addresses are fetched", forLog(url).c_str());
-    HttpResponse response;
-    response.networkError = true;
-    response.error = "only http and https addresses are fetched";
-    response.url = std::string(url);
-    finished_.push_back({id, std::move(response), std::move(callback), ownerId, owner != nullptr});
+    refuse(id, url, std::move(callback), owner);
     return id;
   }
+  ObjectId ownerId = owner ? owner->objectId() : ObjectId{};
 
   auto transfer = std::make_unique<Transfer>();
   transfer->client = this;
@@ -172,7 +149,7 @@ void HttpClient::complete(HttpRequestId id, bool failed) {
     response.body.assign(f->data, f->data + f->numBytes);
   }
   std::free(finalUrl);
-  if (response.networkError) log::warn("http: \"%s\" failed: %s", forLog(response.url).c_str(), response.error.c_str());
+  if (response.networkError) log::warn("http: \"%s\" failed: %s", addressForLog(response.url).c_str(), response.error.c_str());
   // Closing from inside the fetch's own callback is allowed: the request is done.
   f->__attributes.onerror = nullptr;
   emscripten_fetch_close(f);
@@ -190,7 +167,7 @@ void HttpClient::abortTransfer(HttpRequestId id, std::string error) {
   HttpResponse& response = transfer->response;
   response.networkError = true;
   response.error = std::move(error);
-  log::warn("http: \"%s\" failed: %s", forLog(response.url).c_str(), response.error.c_str());
+  log::warn("http: \"%s\" failed: %s", addressForLog(response.url).c_str(), response.error.c_str());
   finished_.push_back(
       {transfer->id, std::move(response), std::move(transfer->callback), transfer->owner, transfer->hasOwner});
 }
@@ -201,22 +178,12 @@ bool HttpClient::cancel(HttpRequestId id) {
     transfers_.erase(it);  // the transfer's destructor stops the request
     return true;
   }
-  for (std::vector<Finished>* list : {&finished_, delivering_}) {
-    if (!list) continue;
-    for (Finished& f : *list) {
-      if (f.id != id || !f.callback) continue;
-      f.callback = nullptr;
-      return true;
-    }
-  }
-  return false;
+  return cancelFinished(id);
 }
 
 void HttpClient::cancelAll() {
   transfers_.clear();
-  for (auto& f : finished_) f.callback = nullptr;
-  if (delivering_)
-    for (auto& f : *delivering_) f.callback = nullptr;
+  cancelAllFinished();
 }
 
 void HttpClient::poll() {
@@ -241,22 +208,6 @@ void HttpClient::poll() {
   }
   for (auto& [id, error] : over) abortTransfer(id, std::move(error));
   deliver();
-}
-
-void HttpClient::deliver() {
-  if (finished_.empty() || delivering_) return;
-  std::vector<Finished> batch;
-  batch.swap(finished_);
-  delivering_ = &batch;
-  for (size_t i = 0; i < batch.size(); ++i) {
-    Finished& f = batch[i];
-    if (!f.callback) continue;
-    if (f.hasOwner && !Tracked::alive(f.owner)) continue;
-    HttpCallback callback = std::move(f.callback);
-    f.callback = nullptr;
-    callback(f.response);
-  }
-  delivering_ = nullptr;
 }
 
 }  // namespace engine

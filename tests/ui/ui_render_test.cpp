@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -64,35 +66,65 @@ class UiRootRender : public ::testing::Test {
     ConnectUiMatchHooks();
   }
   void TearDown() override {
+    scene.reset();  // before the window it draws into and the store it reads
+    window.reset();
     MatchHooks::Reset();
     UserData::Bind(nullptr);
     engine::Resources::shared().clearCache();
   }
+
+  // An offscreen window of the given size; false where this machine has no GL.
+  bool openWindow(int width, int height) {
+    scene.reset();
+    window.reset();  // one GL context at a time: closing one leaves none current
+    engine::WindowOptions options;
+    options.offscreen = true;
+    options.width = width;
+    options.height = height;
+    window = engine::Window::open(options);
+    return window != nullptr;
+  }
+
+  // A scene that draws the screen root into the window over a camera of the
+  // given colour, in the given language; false without a GL context.
+  bool buildScreens(uint64_t seed, engine::Rgba background, std::optional<UI_Config::Lang> lang = {}) {
+    scene.reset();
+    scene = std::make_unique<engine::Scene>(seed);
+    scene->addSystem<engine::WindowSystem>(*window);
+    scene->addSystem<engine::TweenSystem>();
+    scene->addSystem<engine::UiSystem>();
+    renderer = scene->addSystem<engine::Renderer>(window.get());
+    if (!renderer->hasContext()) return false;
+    renderer->settings().present = false;
+    scene->createNode("Camera")->addComponent<engine::Camera>()->clearColor = background;
+    config = scene->createNode("Config")->addComponent<UI_Config>();
+    EXPECT_TRUE(config->IsLoadedDone());
+    if (lang) config->SetLang(*lang);
+    auto source = engine::loadTemplate("Prefabs/UI/UIRoot");
+    EXPECT_NE(source, nullptr);
+    if (!source) return false;
+    root = engine::instantiate(*scene, source.get());
+    return true;
+  }
+
+  void runFrames(int frames) {
+    for (int i = 0; i < frames; ++i) scene->step(1.0f / 60);
+  }
+  void run(float seconds) { runFrames(static_cast<int>(seconds * 60)); }
+
   engine::SettingsStore store;
+  std::unique_ptr<engine::Window> window;
+  std::unique_ptr<engine::Scene> scene;
+  engine::Renderer* renderer = nullptr;
+  UI_Config* config = nullptr;
+  engine::Node* root = nullptr;
 };
 
 TEST_F(UiRootRender, TheLoadingScreenAndTheMainScreenWithItsTopBarDraw) {
-  engine::WindowOptions options;
-  options.offscreen = true;
-  options.width = 540;
-  options.height = 960;
-  auto window = engine::Window::open(options);
-  if (!window) GTEST_SKIP() << "no offscreen GL context here";
+  if (!openWindow(540, 960)) GTEST_SKIP() << "no offscreen GL context here";
+  if (!buildScreens(1, {0, 0, 0, 1})) GTEST_SKIP() << "no GL context";
   {
-    engine::Scene scene;
-    scene.addSystem<engine::WindowSystem>(*window);
-    scene.addSystem<engine::TweenSystem>();
-    scene.addSystem<engine::UiSystem>();
-    auto* renderer = scene.addSystem<engine::Renderer>(window.get());
-    if (!renderer->hasContext()) GTEST_SKIP() << "no GL context";
-    renderer->settings().present = false;
-    scene.createNode("Camera")->addComponent<engine::Camera>()->clearColor = {0, 0, 0, 1};
-    ASSERT_TRUE(scene.createNode("Config")->addComponent<UI_Config>()->IsLoadedDone());
-    auto source = engine::loadTemplate("Prefabs/UI/UIRoot");
-    ASSERT_NE(source, nullptr);
-    engine::instantiate(scene, source.get());
-
-    for (int i = 0; i < 3; ++i) scene.step(1.0f / 60);
+    runFrames(3);
     engine::Image loading = renderer->readPixels();
     ASSERT_EQ(loading.width, 540);
     loading.savePng(testing::TempDir() + "ui_root_loading.png");
@@ -101,7 +133,7 @@ TEST_F(UiRootRender, TheLoadingScreenAndTheMainScreenWithItsTopBarDraw) {
 
     UIManager::CloseUIByID(UIID::UI_Loading);
     UIManager::OpenUI(UIID::UI_Main, UIID::UI_None);
-    scene.step(1.0f / 60);
+    runFrames(1);
     engine::Image main = renderer->readPixels();
     main.savePng(testing::TempDir() + "ui_root_main.png");
     // The main screen leaves the level in view (here the camera's black) around its start button.
@@ -116,32 +148,16 @@ TEST_F(UiRootRender, TheLoadingScreenAndTheMainScreenWithItsTopBarDraw) {
 // reward's coins in flight, at a phone's two common sizes; the frames are saved for a look (ui_root_*_WxH.png).
 TEST_F(UiRootRender, TheFailScreenThePromptAndTheTransitionDraw) {
   for (auto [width, height] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
-    engine::WindowOptions options;
-    options.offscreen = true;
-    options.width = width;
-    options.height = height;
-    auto window = engine::Window::open(options);
-    if (!window) GTEST_SKIP() << "no offscreen GL context here";
-    engine::Scene scene;
-    scene.addSystem<engine::WindowSystem>(*window);
-    scene.addSystem<engine::TweenSystem>();
-    scene.addSystem<engine::UiSystem>();
-    auto* renderer = scene.addSystem<engine::Renderer>(window.get());
-    if (!renderer->hasContext()) GTEST_SKIP() << "no GL context";
-    renderer->settings().present = false;
-    scene.createNode("Camera")->addComponent<engine::Camera>()->clearColor = {1, 1, 1, 1};
-    ASSERT_TRUE(scene.createNode("Config")->addComponent<UI_Config>()->IsLoadedDone());
-    auto source = engine::loadTemplate("Prefabs/UI/UIRoot");
-    ASSERT_NE(source, nullptr);
-    engine::instantiate(scene, source.get());
-    for (int i = 0; i < 3; ++i) scene.step(1.0f / 60);
+    if (!openWindow(width, height)) GTEST_SKIP() << "no offscreen GL context here";
+    if (!buildScreens(1, {1, 1, 1, 1})) GTEST_SKIP() << "no GL context";
+    runFrames(3);
     UIManager::CloseUIByID(UIID::UI_Loading);
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     float k = width / 540.0f;  // pixels of this window per pixel of the 540-wide one
     auto at = [k](int v) { return static_cast<int>(v * k); };
 
     UIManager::ShowFail();
-    for (int i = 0; i < 70; ++i) scene.step(1.0f / 60);  // the restart button shows after a second
+    runFrames(70);  // the restart button shows after a second
     engine::Image fail = renderer->readPixels();
     fail.savePng(testing::TempDir() + "ui_root_fail_" + size + ".png");
     expectPixel(fail, at(455), at(530), 0x2f, 0xbf, 0x5b);  // the skip button
@@ -149,24 +165,24 @@ TEST_F(UiRootRender, TheFailScreenThePromptAndTheTransitionDraw) {
 
     engine::Node* prompt = UIManager::OpenUI(UIID::UI_Prompt, UIID::UI_None);
     prompt->getComponent<UI_Prompt>()->Init(1);
-    scene.step(1.0f / 60);
+    runFrames(1);
     renderer->readPixels().savePng(testing::TempDir() + "ui_root_prompt_" + size + ".png");
 
     UIManager::CloseUIByID(UIID::UI_Fail);
     UIManager::OpenUI(UIID::UI_CutTo, UIID::UI_None);
-    for (int i = 0; i < 20; ++i) scene.step(1.0f / 60);
+    runFrames(20);
     engine::Image cut = renderer->readPixels();
     cut.savePng(testing::TempDir() + "ui_root_cutto_" + size + ".png");
     expectPixel(cut, at(10), at(10), 0x10, 0x18, 0x28);  // closing in from the corners
     expectPixel(cut, at(270), at(480), 0xff, 0xff, 0xff);  // the hole in the middle
 
     // Coins of a reward fly over the screens to the top bar's gold.
-    for (int i = 0; i < 40; ++i) scene.step(1.0f / 60);
-    Qrn_Game* game = scene.createNode("Match")->addComponent<Qrn_Game>();
+    runFrames(40);
+    Qrn_Game* game = scene->createNode("Match")->addComponent<Qrn_Game>();
     game->m_UIAddAnim_Prefabs = {engine::loadTemplate("Prefabs/Effects/AddItem_Gold")};
     UIManager::OpenUI(UIID::UI_Top, UIID::UI_None);
     game->OnAddAwardAnim(AwardData{0, 0, "250"}, {width * 0.5f, height * 0.3f, 0});
-    for (int i = 0; i < 30; ++i) scene.step(1.0f / 60);
+    runFrames(30);
     engine::Image coins = renderer->readPixels();
     coins.savePng(testing::TempDir() + "ui_root_coins_" + size + ".png");
     int golden = 0;  // pixels of the coins' face, which nothing else on screen has
@@ -183,28 +199,8 @@ TEST_F(UiRootRender, TheFailScreenThePromptAndTheTransitionDraw) {
 // list has scrolled, the pass award at 100 % with its claim button, and the
 // win screen with its spinner and both buttons (ui_root_{rank,passaward,win}.png).
 TEST_F(UiRootRender, TheScreensAfterAWinDraw) {
-  engine::WindowOptions options;
-  options.offscreen = true;
-  options.width = 1080;
-  options.height = 1920;
-  auto window = engine::Window::open(options);
-  if (!window) GTEST_SKIP() << "no offscreen GL context here";
-  engine::Scene scene(5);
-  scene.addSystem<engine::WindowSystem>(*window);
-  scene.addSystem<engine::TweenSystem>();
-  scene.addSystem<engine::UiSystem>();
-  auto* renderer = scene.addSystem<engine::Renderer>(window.get());
-  if (!renderer->hasContext()) GTEST_SKIP() << "no GL context";
-  renderer->settings().present = false;
-  scene.createNode("Camera")->addComponent<engine::Camera>()->clearColor = {0.35f, 0.45f, 0.55f, 1};
-  auto* config = scene.createNode("Config")->addComponent<UI_Config>();
-  ASSERT_TRUE(config->IsLoadedDone());
-  auto source = engine::loadTemplate("Prefabs/UI/UIRoot");
-  ASSERT_NE(source, nullptr);
-  engine::instantiate(scene, source.get());
-  auto run = [&](float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) scene.step(1.0f / 60);
-  };
+  if (!openWindow(1080, 1920)) GTEST_SKIP() << "no offscreen GL context here";
+  if (!buildScreens(5, {0.35f, 0.45f, 0.55f, 1})) GTEST_SKIP() << "no GL context";
   run(0.05f);
   UIManager::CloseUIByID(UIID::UI_Loading);
   UserData::SetGold(1234);
@@ -236,27 +232,8 @@ TEST_F(UiRootRender, TheScreensAfterAWinDraw) {
 // over the main screen with and without the language list open, at a phone's
 // full size (ui_root_{shop,gift,settings,settings_list}.png).
 TEST_F(UiRootRender, TheShopTheGiftAndTheSettingsDraw) {
-  engine::WindowOptions options;
-  options.offscreen = true;
-  options.width = 1080;
-  options.height = 1920;
-  auto window = engine::Window::open(options);
-  if (!window) GTEST_SKIP() << "no offscreen GL context here";
-  engine::Scene scene(7);
-  scene.addSystem<engine::WindowSystem>(*window);
-  scene.addSystem<engine::TweenSystem>();
-  scene.addSystem<engine::UiSystem>();
-  auto* renderer = scene.addSystem<engine::Renderer>(window.get());
-  if (!renderer->hasContext()) GTEST_SKIP() << "no GL context";
-  renderer->settings().present = false;
-  scene.createNode("Camera")->addComponent<engine::Camera>()->clearColor = {0.35f, 0.45f, 0.55f, 1};
-  ASSERT_TRUE(scene.createNode("Config")->addComponent<UI_Config>()->IsLoadedDone());
-  auto source = engine::loadTemplate("Prefabs/UI/UIRoot");
-  ASSERT_NE(source, nullptr);
-  engine::instantiate(scene, source.get());
-  auto run = [&](float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) scene.step(1.0f / 60);
-  };
+  if (!openWindow(1080, 1920)) GTEST_SKIP() << "no offscreen GL context here";
+  if (!buildScreens(7, {0.35f, 0.45f, 0.55f, 1})) GTEST_SKIP() << "no GL context";
   run(0.05f);
   UIManager::CloseUIByID(UIID::UI_Loading);
   UserData::SetGold(23450);
@@ -296,32 +273,11 @@ TEST_F(UiRootRender, TheShopTheGiftAndTheSettingsDraw) {
 // in the test temporary folder, or in AA_SCREENSHOT_DIR when it is set): a
 // look shows clipped, overlapping or tiny text that the fit check cannot see.
 TEST_F(UiRootRender, TheScreensDrawInRussianAndJapanese) {
-  engine::WindowOptions options;
-  options.offscreen = true;
-  options.width = 540;
-  options.height = 960;
-  auto window = engine::Window::open(options);
-  if (!window) GTEST_SKIP() << "no offscreen GL context here";
+  if (!openWindow(540, 960)) GTEST_SKIP() << "no offscreen GL context here";
   const char* dir = std::getenv("AA_SCREENSHOT_DIR");
   const std::string folder = dir && *dir ? std::string(dir) + "/" : testing::TempDir();
   for (auto lang : {UI_Config::Lang::Russian, UI_Config::Lang::Japanese}) {
-    engine::Scene scene(5);
-    scene.addSystem<engine::WindowSystem>(*window);
-    scene.addSystem<engine::TweenSystem>();
-    scene.addSystem<engine::UiSystem>();
-    auto* renderer = scene.addSystem<engine::Renderer>(window.get());
-    if (!renderer->hasContext()) GTEST_SKIP() << "no GL context";
-    renderer->settings().present = false;
-    scene.createNode("Camera")->addComponent<engine::Camera>()->clearColor = {0.35f, 0.45f, 0.55f, 1};
-    auto* config = scene.createNode("Config")->addComponent<UI_Config>();
-    ASSERT_TRUE(config->IsLoadedDone());
-    config->SetLang(lang);
-    auto source = engine::loadTemplate("Prefabs/UI/UIRoot");
-    ASSERT_NE(source, nullptr);
-    engine::instantiate(scene, source.get());
-    auto run = [&](float seconds) {
-      for (int i = 0; i < static_cast<int>(seconds * 60); ++i) scene.step(1.0f / 60);
-    };
+    if (!buildScreens(5, {0.35f, 0.45f, 0.55f, 1}, lang)) GTEST_SKIP() << "no GL context";
     const std::string language = UI_Config::LanguageName(static_cast<int32_t>(lang));
     auto save = [&](const char* name) {
       EXPECT_TRUE(renderer->readPixels().savePng(folder + "screen_" + name + "_" + language + ".png")) << name;
@@ -368,28 +324,9 @@ TEST_F(UiRootRender, TheScreensDrawInRussianAndJapanese) {
 // at rest; the loading word with its typed dots (ui_root_fail_opening.png,
 // ui_root_fail_opened.png, ui_root_loading_dots.png).
 TEST_F(UiRootRender, ScreensAnimateInAsTheyOpen) {
-  engine::WindowOptions options;
-  options.offscreen = true;
-  options.width = 540;
-  options.height = 960;
-  auto window = engine::Window::open(options);
-  if (!window) GTEST_SKIP() << "no offscreen GL context here";
-  engine::Scene scene;
-  scene.addSystem<engine::WindowSystem>(*window);
-  scene.addSystem<engine::TweenSystem>();
-  scene.addSystem<engine::UiSystem>();
-  auto* renderer = scene.addSystem<engine::Renderer>(window.get());
-  if (!renderer->hasContext()) GTEST_SKIP() << "no GL context";
-  renderer->settings().present = false;
-  scene.createNode("Camera")->addComponent<engine::Camera>()->clearColor = {0.35f, 0.45f, 0.55f, 1};
-  ASSERT_TRUE(scene.createNode("Config")->addComponent<UI_Config>()->IsLoadedDone());
-  auto source = engine::loadTemplate("Prefabs/UI/UIRoot");
-  ASSERT_NE(source, nullptr);
-  engine::Node* root = engine::instantiate(scene, source.get());
-  auto run = [&](int frames) {
-    for (int i = 0; i < frames; ++i) scene.step(1.0f / 60);
-  };
-  run(40);
+  if (!openWindow(540, 960)) GTEST_SKIP() << "no offscreen GL context here";
+  if (!buildScreens(1, {0.35f, 0.45f, 0.55f, 1})) GTEST_SKIP() << "no GL context";
+  runFrames(40);
   engine::Node* dots = root->find("UI_Loading/LoadingRow/Dots");
   ASSERT_NE(dots, nullptr);
   EXPECT_EQ(dots->getComponent<engine::Text>()->text, "..") << "one dot a third of a second";
@@ -400,10 +337,10 @@ TEST_F(UiRootRender, ScreensAnimateInAsTheyOpen) {
   engine::Node* ribbon = UIManager::GetUi(UIID::UI_Fail)->find("Ribbon");
   ASSERT_NE(ribbon, nullptr);
   auto* rect = ribbon->getComponent<engine::RectTransform>();
-  run(5);
+  runFrames(5);
   float restY = rect->anchoredPosition().y;
   renderer->readPixels().savePng(testing::TempDir() + "ui_root_fail_opening.png");
-  run(60);
+  runFrames(60);
   EXPECT_GT(restY, rect->anchoredPosition().y + 50) << "the ribbon was still sliding down";
   renderer->readPixels().savePng(testing::TempDir() + "ui_root_fail_opened.png");
 }
