@@ -15,8 +15,14 @@ work=$(mktemp -d)
 xvfb_pid=
 game_pid=
 cleanup() {
-  [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  local pids="$game_pid $xvfb_pid"
+  [[ -n ${pids// /} ]] && kill $pids 2>/dev/null
+  # A loaded machine may take a while to wind down; never wait on it for ever.
+  for _ in $(seq 50); do
+    kill -0 $pids 2>/dev/null || break
+    sleep 0.1
+  done
+  [[ -n ${pids// /} ]] && kill -9 $pids 2>/dev/null
   wait 2>/dev/null
   [[ -n ${KEEP:-} ]] || rm -rf "$work"
 }
