@@ -6,6 +6,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
+#include "engine/render/jpeg_bounds.h"
 #include "engine/render/png_bounds.h"
 
 namespace engine {
@@ -18,6 +19,21 @@ std::string pictureSizeRefusal(int width, int height, int maxSide) {
   return {};
 }
 
+namespace {
+
+// stb_image reads a dozen formats; only these two have their data measured
+// against their header before it decodes, so only these two are decoded.
+bool isPngOrJpeg(const std::vector<uint8_t>& bytes) {
+  return isPng(bytes.data(), bytes.size()) || isJpeg(bytes.data(), bytes.size());
+}
+
+std::string boundsRefusal(const std::vector<uint8_t>& bytes) {
+  if (isPng(bytes.data(), bytes.size())) return pngRefusal(bytes.data(), bytes.size());
+  return jpegRefusal(bytes.data(), bytes.size());
+}
+
+}  // namespace
+
 std::shared_ptr<Texture> decodePictureQuietly(const std::vector<uint8_t>& bytes, std::string* refusal) {
   auto refuse = [&](std::string why) -> std::shared_ptr<Texture> {
     if (refusal) *refusal = std::move(why);
@@ -25,17 +41,18 @@ std::shared_ptr<Texture> decodePictureQuietly(const std::vector<uint8_t>& bytes,
   };
   if (bytes.empty()) return refuse("the file is empty");
   if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return refuse("the file is too large");
+  if (!isPngOrJpeg(bytes)) return refuse("not a picture (neither PNG nor JPEG)");
   int w = 0, h = 0, channels = 0;
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   int size = static_cast<int>(bytes.size());
   // The header alone: a bogus size must be refused before any memory is taken for it.
   if (!stbi_info_from_memory(data, size, &w, &h, &channels)) {
-    std::string why = pngRefusal(bytes.data(), bytes.size());
+    std::string why = boundsRefusal(bytes);
     if (why.empty()) why = std::string("not a picture stb_image can read (") + stbi_failure_reason() + ")";
     return refuse(why);
   }
   if (std::string why = pictureSizeRefusal(w, h, kMaxPictureSide); !why.empty()) return refuse(why);
-  if (std::string why = pngRefusal(bytes.data(), bytes.size()); !why.empty()) return refuse(why);
+  if (std::string why = boundsRefusal(bytes); !why.empty()) return refuse(why);
   stbi_uc* pixels = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
   if (!pixels) {
     const char* reason = stbi_failure_reason();
@@ -61,7 +78,7 @@ namespace {
 
 // The size from the header alone, when it is one that would be decoded.
 bool pictureHeader(const std::vector<uint8_t>& bytes, int& w, int& h) {
-  if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
+  if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()) || !isPngOrJpeg(bytes)) return false;
   int channels = 0;
   return stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h,
                                &channels) &&

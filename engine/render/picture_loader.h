@@ -1,8 +1,10 @@
 // Pictures (PNG, JPG) decoded into textures through stb_image. The header is
-// checked before anything is decoded: a file that is not a picture, that
-// claims more than kMaxPictureSide pixels a side, or whose PNG data inflates
-// past the size it claims, is refused with a log line
-// naming it, and the placeholder checker is shown instead.
+// checked before anything is decoded: a file that is neither a PNG nor a
+// JPEG, that claims more than kMaxPictureSide pixels a side, whose PNG data
+// inflates past the size it claims, or whose JPEG is cut short, has too
+// little data for its size or too many scans (png_bounds.h, jpeg_bounds.h),
+// is refused with a log line naming it, and the placeholder checker is shown
+// instead. No single buffer of a decode exceeds 64 MiB (4096x4096 RGBA).
 #pragma once
 
 #include <cstddef>

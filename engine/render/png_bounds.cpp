@@ -81,9 +81,13 @@ class CountingInflater {
 
 }  // namespace
 
-std::string pngRefusal(const uint8_t* data, size_t size) {
+bool isPng(const uint8_t* data, size_t size) {
   static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return {};
+  return size >= 8 && std::memcmp(data, kSignature, 8) == 0;
+}
+
+std::string pngRefusal(const uint8_t* data, size_t size) {
+  if (!isPng(data, size)) return {};
   size_t at = 8;
   bool apple = false;  // Apple's variant: a CgBI chunk first, raw deflate without a zlib header
   uint64_t limit = 0;

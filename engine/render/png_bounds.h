@@ -11,6 +11,9 @@
 
 namespace engine {
 
+// True when the bytes start with the PNG signature.
+bool isPng(const uint8_t* data, size_t size);
+
 // Why a PNG is refused ("its pixel data inflates past ..."), or empty when the
 // bytes are within bounds or are not a PNG at all (other formats go to stb).
 std::string pngRefusal(const uint8_t* data, size_t size);

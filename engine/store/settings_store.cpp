@@ -4,9 +4,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/store/browser_storage.h"
@@ -36,6 +39,10 @@ constexpr const char* kJournalMode = "delete";
 #else
 constexpr const char* kJournalMode = "wal";
 #endif
+
+// A damaged file's quick check can list a hundred findings; the log gets this much.
+constexpr size_t kMaxReasonChars = 240;
+constexpr const char* kCheckHeading = "*** in database main ***\n";
 
 // Failures that say nothing about the file itself.
 bool isTransient(int rc) {
@@ -72,6 +79,31 @@ fs::path withSuffix(const fs::path& file, std::string_view suffix) {
   fs::path result = file;
   result += std::string(suffix);
   return result;
+}
+
+// Text from the file (the quick check's findings, a column or key name) as
+// one short log line: lines joined with "; ", control characters blanked, at
+// most kMaxReasonChars.
+std::string oneLine(std::string_view text) {
+  std::string line;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = std::min(text.find('\n', start), text.size());
+    std::string_view part = text.substr(start, end - start);
+    start = end + 1;
+    if (part.empty()) continue;
+    if (!line.empty()) line += "; ";
+    line += part;
+    if (line.size() > kMaxReasonChars) break;
+  }
+  for (char& c : line) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  }
+  if (line.size() > kMaxReasonChars || start <= text.size()) {
+    line.resize(std::min(line.size(), kMaxReasonChars));
+    line += " ...";
+  }
+  return line;
 }
 
 // Runs a statement expected to yield at most one row and reads its first
@@ -124,8 +156,17 @@ bool SettingsStore::openFile(const fs::path& file) {
 
   for (int attempt = 0;; ++attempt) {
     std::string reason;
+    // What lies beside the file before SQLite touches it belongs to the file;
+    // what a failed open leaves there is SQLite's own.
+    const Companions found = companionsOf(file);
+    if (attempt == 0 && hasOrphans(file, found)) {
+      // SQLite would delete a -wal beside a missing or empty file: keep it.
+      if (!moveAside(file, found, "its -wal, -shm or -journal without the database")) return false;
+      continue;
+    }
     file_ = file;
     OpenResult result = tryOpen(file, &reason);
+    reason = oneLine(reason);
     if (result == OpenResult::Ok) {
       log::info("settings store: %s (%zu keys)", file.c_str(), values_.size());
       return true;
@@ -133,7 +174,7 @@ bool SettingsStore::openFile(const fs::path& file) {
     closeDb();
     values_.clear();
     file_.clear();
-    if (result == OpenResult::BadFile && attempt == 0 && moveAside(file, reason)) continue;
+    if (result == OpenResult::BadFile && attempt == 0 && moveAside(file, found, reason)) continue;
     log::error("settings store: cannot open %s (%s); progress is kept in memory only and will be "
                "lost when the game closes",
                file.c_str(), reason.c_str());
@@ -161,16 +202,21 @@ SettingsStore::OpenResult SettingsStore::tryOpen(const fs::path& file, std::stri
   sqlite3_stmt* check = nullptr;
   rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
   if (rc != SQLITE_OK) return failed(rc, errorText(db_, rc));
-  rc = sqlite3_step(check);
+  // One row of "ok", or rows of findings, each of several lines.
   std::string verdict;
-  if (rc == SQLITE_ROW) {
-    const unsigned char* text = sqlite3_column_text(check, 0);
-    verdict = text ? reinterpret_cast<const char*>(text) : "";
-  } else {
-    verdict = errorText(db_, rc);
+  while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+    std::string_view row = text ? text : "";
+    // Findings come under a heading naming the schema; there is only "main".
+    if (row.rfind(kCheckHeading, 0) == 0) row.remove_prefix(std::string_view(kCheckHeading).size());
+    if (!verdict.empty()) verdict += '\n';
+    verdict += row;
+    if (verdict.size() > kMaxReasonChars) break;
   }
+  const bool checked = rc == SQLITE_ROW || rc == SQLITE_DONE;
+  if (!checked) verdict = errorText(db_, rc);
   sqlite3_finalize(check);
-  if (rc != SQLITE_ROW) return failed(rc, verdict);
+  if (!checked) return failed(rc, verdict);
   if (verdict != "ok") return failed(SQLITE_CORRUPT, "quick check: " + verdict);
 
   bool fresh = false;
@@ -304,7 +350,7 @@ bool SettingsStore::loadValues(std::string* reason) {
     // as absent until the game writes it again.
     log::warn("settings store: %s: key \"%s\" holds a value that is neither a 32-bit int nor a "
               "string; ignoring it",
-              file_.c_str(), key.c_str());
+              file_.c_str(), oneLine(key).c_str());
   }
   sqlite3_finalize(stmt);
   if (rc != SQLITE_DONE) {
@@ -338,29 +384,63 @@ bool SettingsStore::prepareStatements(std::string* reason) {
   return true;
 }
 
-bool SettingsStore::moveAside(const fs::path& file, const std::string& reason) {
-  const std::string stamp = utcStamp();
-  fs::path target = withSuffix(file, ".corrupt-" + stamp);
+SettingsStore::Companions SettingsStore::companionsOf(const fs::path& file) {
+  Companions found{};
   std::error_code ec;
-  for (int n = 2; fs::exists(target, ec) || fs::exists(withSuffix(target, "-wal"), ec); ++n) {
-    target = withSuffix(file, ".corrupt-" + stamp + "-" + std::to_string(n));
-  }
-  // The companions follow under the same base name, so SQLite would open the
-  // moved set as it stood.
-  fs::rename(file, target, ec);
-  if (ec) {
-    log::error("settings store: %s is not usable (%s) and cannot be moved aside to %s: %s",
-               file.c_str(), reason.c_str(), target.c_str(), ec.message().c_str());
+  for (size_t i = 0; i < std::size(kCompanions); ++i) found[i] = fs::exists(withSuffix(file, kCompanions[i]), ec);
+  return found;
+}
+
+bool SettingsStore::hasOrphans(const fs::path& file, const Companions& found) {
+  std::error_code ec;
+  const bool empty = !fs::exists(file, ec) || fs::file_size(file, ec) == 0;
+  return empty && std::find(found.begin(), found.end(), true) != found.end();
+}
+
+bool SettingsStore::moveAside(const fs::path& file, const Companions& found, const std::string& reason) {
+  const std::string stamp = utcStamp();
+  std::error_code ec;
+  auto taken = [&](const fs::path& target) {
+    if (fs::exists(target, ec)) return true;
+    for (const char* companion : kCompanions) {
+      if (fs::exists(withSuffix(target, companion), ec)) return true;
+    }
     return false;
-  }
-  for (const char* companion : {"-wal", "-shm"}) {
-    fs::path from = withSuffix(file, companion);
+  };
+  fs::path target = withSuffix(file, ".corrupt-" + stamp);
+  for (int n = 2; taken(target); ++n) target = withSuffix(file, ".corrupt-" + stamp + "-" + std::to_string(n));
+
+  // The companions go first and under the same base name, so SQLite would
+  // open the moved set as it stood, and no -wal stays behind to be replayed
+  // into the fresh store. Those the failed open made (an empty -wal, the
+  // -shm index) were never the file's: they are removed, not kept.
+  std::vector<std::pair<fs::path, fs::path>> moved;
+  auto undo = [&] {
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it) fs::rename(it->second, it->first, ec);
+  };
+  for (size_t i = 0; i < std::size(kCompanions); ++i) {
+    fs::path from = withSuffix(file, kCompanions[i]);
     if (!fs::exists(from, ec)) continue;
-    fs::rename(from, withSuffix(target, companion), ec);
-    // A -wal left behind would be replayed into the fresh store.
+    if (!found[i]) {
+      fs::remove(from, ec);
+      continue;
+    }
+    fs::path to = withSuffix(target, kCompanions[i]);
+    fs::rename(from, to, ec);
     if (ec) {
-      log::error("settings store: cannot move %s aside to %s: %s", from.c_str(),
-                 withSuffix(target, companion).c_str(), ec.message().c_str());
+      log::error("settings store: %s is not usable (%s) and cannot be moved aside: moving %s to %s failed: %s",
+                 file.c_str(), reason.c_str(), from.c_str(), to.c_str(), ec.message().c_str());
+      undo();
+      return false;
+    }
+    moved.emplace_back(from, to);
+  }
+  if (fs::exists(file, ec)) {
+    fs::rename(file, target, ec);
+    if (ec) {
+      log::error("settings store: %s is not usable (%s) and cannot be moved aside to %s: %s",
+                 file.c_str(), reason.c_str(), target.c_str(), ec.message().c_str());
+      undo();
       return false;
     }
   }

@@ -8,16 +8,20 @@
 // hasKey is true for both. Setting a key replaces its value and its kind.
 //
 // A file that is not a usable store (not a database, failing the quick check,
-// a foreign schema) is renamed aside with a timestamp suffix, together with its
-// -wal and -shm, and a fresh store starts; nothing is ever deleted. A folder
+// a foreign schema) is renamed aside with a timestamp suffix, together with the
+// -wal, -shm or -journal it had, and a fresh store starts; nothing of it is
+// ever deleted (only what the failed open itself left beside it). So is a
+// -wal found without its database, which SQLite would otherwise delete. A folder
 // that cannot be written leaves the store in memory only, so the game still
 // plays. A write that fails at run time keeps the new value in memory and is
 // retried with the next write. This code never removes a -wal file; SQLite
 // folds it back and removes it itself on a clean close.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -95,7 +99,13 @@ class SettingsStore {
   bool createSchema(std::string* reason);
   bool loadValues(std::string* reason);
   bool prepareStatements(std::string* reason);
-  bool moveAside(const std::filesystem::path& file, const std::string& reason);
+  // The files SQLite keeps beside a database, under its name plus these.
+  static constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+  using Companions = std::array<bool, std::size(kCompanions)>;
+  static Companions companionsOf(const std::filesystem::path& file);
+  // Companions beside a missing or empty file: left by a store that is gone.
+  static bool hasOrphans(const std::filesystem::path& file, const Companions& found);
+  bool moveAside(const std::filesystem::path& file, const Companions& found, const std::string& reason);
   void closeDb();
 
   // Writes one key's current in-memory value (or its absence) to the file.

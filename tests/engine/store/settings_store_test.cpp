@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <functional>
@@ -173,6 +174,32 @@ TEST(SettingsStore, BadFilesAreMovedAsideKeptAndReplaced) {
       {"a foreign application id",
        [](const fs::path& file) { makeDatabase(file, "PRAGMA application_id=1234;"); },
        "another application"},
+      {"garbage bytes with a -wal and a -shm",
+       [&](const fs::path& file) {
+         fs::copy_file(fixtures / "garbage.db", file);
+         fs::copy_file(fixtures / "garbage.db-wal", fs::path(file.string() + "-wal"));
+         test::writeBytes(file.string() + "-shm", std::string(64, 'S'));
+       },
+       "not a database"},
+      {"another application's database in WAL mode",
+       [](const fs::path& file) {
+         makeDatabase(file, "PRAGMA journal_mode=wal; PRAGMA application_id=1234; CREATE TABLE u(x);");
+       },
+       "another application"},
+      {"many damaged pages: a quick check of many lines",
+       [](const fs::path& file) {
+         {
+           SettingsStore store;
+           store.openFile(file);
+           for (int i = 0; i < 400; ++i) store.setString("key" + std::to_string(i), std::string(50, 'v'));
+         }
+         std::string bytes = test::readBytes(file);
+         for (size_t page = 3; page < bytes.size() / 1024; page += 3) {
+           for (size_t i = page * 1024 + 20; i < page * 1024 + 60; ++i) bytes[i] = 'A';  // cell offsets
+         }
+         test::writeBytes(file, bytes);
+       },
+       "quick check: On tree page"},
       {"damaged pages",
        [](const fs::path& file) {
          {
@@ -195,6 +222,10 @@ TEST(SettingsStore, BadFilesAreMovedAsideKeptAndReplaced) {
     const std::string original = test::readBytes(file);
     const bool hadWal = fs::exists(file.string() + "-wal");
     const std::string originalWal = hadWal ? test::readBytes(file.string() + "-wal") : "";
+    std::vector<std::string> companions;
+    for (const char* companion : {"-wal", "-shm", "-journal"}) {
+      if (fs::exists(file.string() + companion)) companions.push_back(companion);
+    }
 
     LogCapture capture;
     SettingsStore store;
@@ -208,6 +239,12 @@ TEST(SettingsStore, BadFilesAreMovedAsideKeptAndReplaced) {
     if (hadWal) {
       EXPECT_EQ(test::readBytes(aside.string() + "-wal"), originalWal);
     }
+    // Exactly the companions it had: none that the failed open made, none
+    // left behind for the fresh store to replay.
+    for (const char* companion : {"-wal", "-shm", "-journal"}) {
+      const bool had = std::find(companions.begin(), companions.end(), companion) != companions.end();
+      EXPECT_EQ(fs::exists(aside.string() + companion), had) << companion;
+    }
 
     // One warn line names both paths and the reason.
     bool named = false;
@@ -219,6 +256,10 @@ TEST(SettingsStore, BadFilesAreMovedAsideKeptAndReplaced) {
       }
     }
     EXPECT_TRUE(named);
+    for (const auto& line : capture.lines()) {
+      EXPECT_EQ(line.text.find('\n'), std::string::npos) << line.text;
+      EXPECT_LT(line.text.size(), 600u) << line.text;
+    }
 
     // A fresh store took its place and works as usual from now on.
     EXPECT_EQ(store.size(), 0u);
@@ -228,6 +269,41 @@ TEST(SettingsStore, BadFilesAreMovedAsideKeptAndReplaced) {
     ASSERT_TRUE(again.openFile(file));
     EXPECT_TRUE(again.movedAsideTo().empty());
     EXPECT_EQ(again.getInt("Gold"), 3);
+  }
+}
+
+TEST(SettingsStore, AWalWithoutItsDatabaseIsKeptAsideNotReplayedNorDeleted) {
+  for (bool emptyFile : {false, true}) {
+    SCOPED_TRACE(emptyFile ? "beside an empty file" : "beside no file");
+    TempFolder dir;
+    const fs::path file = dir / SettingsStore::kFileName;
+    const std::string wal = file.string() + "-wal";
+    std::string staleWal;
+    {
+      SettingsStore store;
+      ASSERT_TRUE(store.openFile(file));
+      store.setInt("Gold", 99);
+      staleWal = test::readBytes(wal);  // as a killed game leaves it
+    }
+    ASSERT_FALSE(staleWal.empty());
+    fs::remove(file);
+    if (emptyFile) test::writeBytes(file, "");
+    test::writeBytes(wal, staleWal);
+
+    LogCapture capture;
+    SettingsStore store;
+    ASSERT_TRUE(store.openFile(file));
+    EXPECT_EQ(store.size(), 0u);
+    const fs::path aside = store.movedAsideTo();
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(test::readBytes(aside.string() + "-wal"), staleWal);
+    EXPECT_TRUE(capture.contains("without the database"));
+    store.setInt("Gold", 3);
+    store.close();
+    SettingsStore again;
+    ASSERT_TRUE(again.openFile(file));
+    EXPECT_EQ(again.getInt("Gold"), 3);
+    EXPECT_TRUE(again.movedAsideTo().empty());
   }
 }
 
