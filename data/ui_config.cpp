@@ -121,6 +121,8 @@ bool UI_Config::Boot() {
     UserData::SetFirstLoginGame(1);
     UserData::SetIsNewPlayer(1);
   }
+  // Settled while the stage still tells a new player from one with progress.
+  UserData::GetTutorial();
   SetLang(static_cast<Lang>(UserData::GetLang()));
   for (const BallData& ball : ballConfig.balls)
     if (ball.initNum > 0) UserData::SetBallNum(ball.id, 1);

@@ -134,6 +134,21 @@ void UserData::SetIsNewPlayer(int32_t value) { setInt("IsNewPlayer", value); }
 int32_t UserData::GetIsNewPlayer() { return getInt("IsNewPlayer", 0); }
 bool UserData::IsNewPlayer() { return GetIsNewPlayer() == 0; }
 
+int32_t UserData::GetTutorial() {
+  constexpr int32_t kAll = kTutorialDuel | kTutorialRunner;
+  if (store().kindOf("Tutorial") == engine::SettingsStore::Kind::Int) {
+    int32_t given = getInt("Tutorial", 0);
+    if (given >= 0 && given <= kAll) return given;
+  }
+  int32_t settled = GetGameStage() > 1 ? kAll : 0;
+  if (store().hasKey("Tutorial"))
+    engine::log::warn("UserData: stored Tutorial is not a set of lessons; %d is used and stored", settled);
+  setInt("Tutorial", settled);
+  return settled;
+}
+bool UserData::IsTutorialShown(int32_t lesson) { return (GetTutorial() & lesson) != 0; }
+void UserData::OnTutorialShown(int32_t lesson) { setInt("Tutorial", GetTutorial() | lesson); }
+
 void UserData::SetPlayerRankAndScore(int32_t rank, int32_t score) {
   setInt("PlayerRank", rank);
   setInt("PlayerScore", score);

@@ -87,6 +87,16 @@ class UserData {
   // True while the save has not been marked ("IsNewPlayer" holds 0).
   static bool IsNewPlayer();
 
+  // The first-stage lessons already given ("Tutorial": a set of these bits).
+  // An absent or damaged value counts as none given only while the player
+  // has won no stage (a save with progress is not taught again); it is
+  // written back settled, so a lesson still due stays due after a win.
+  static constexpr int32_t kTutorialDuel = 1;    // the throw, on the first duel stage
+  static constexpr int32_t kTutorialRunner = 2;  // the steer and the gauge tap, on the first runner stage
+  static int32_t GetTutorial();
+  static bool IsTutorialShown(int32_t lesson);
+  static void OnTutorialShown(int32_t lesson);
+
   static void SetPlayerRankAndScore(int32_t rank, int32_t score);
   static int32_t GetPlayerScore();
   // An absent rank reads as the starting rank plus a fresh random 0..99.

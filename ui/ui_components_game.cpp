@@ -11,6 +11,7 @@
 #include "ui/scroll_page_tool.h"
 #include "ui/spark_burst.h"
 #include "ui/time_delete_anim.h"
+#include "ui/tutorial_hand_anim.h"
 #include "ui/ui_animation.h"
 #include "ui/ui_cut_to.h"
 #include "ui/ui_fail.h"
@@ -57,6 +58,7 @@ void RegisterUiComponents_Game() {
     r.add<AddItem_Anim>("AddItem_Anim");
     r.add<Cube_DieAnim>("Cube_DieAnim");
     r.add<TimeDeleteAnim>("TimeDeleteAnim");
+    r.add<TutorialHandAnim>("TutorialHandAnim");
     r.add<Rotate>("Rotate");
     r.add<SparkBurst>("SparkBurst");
     r.add<ScrollPageTool>("ScrollPageTool");

@@ -13,6 +13,8 @@
 #include "modes/duel/qrn_mode_3_ball.h"
 #include "modes/duel/qrn_mode_3_enemy.h"
 #include "modes/duel/qrn_mode_3_player.h"
+#include "modes/duel/qrn_duel_tutorial.h"
+#include "modes/duel/qrn_duel_ui_play.h"
 #include "modes/duel/qrn_player_hand.h"
 
 void RegisterDuelComponents() {
@@ -27,6 +29,8 @@ void RegisterDuelComponents() {
     registry.add<Qrn_Mode_3_Enemy>("Qrn_Mode_3_Enemy");
     registry.add<Qrn_Mode_3_Ball>("Qrn_Mode_3_Ball");
     registry.add<Qrn_PlayerHand>("Qrn_PlayerHand");
+    registry.add<Qrn_DuelTutorial>("Qrn_DuelTutorial");
+    registry.add<Qrn_DuelUIPlay>("Qrn_DuelUIPlay");
     return true;
   }();
   (void)registered;

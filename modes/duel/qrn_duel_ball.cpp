@@ -17,6 +17,7 @@
 #include "match/qrn_option.h"
 #include "match/stage_cache.h"
 #include "modes/duel/qrn_duel_mode.h"
+#include "modes/duel/qrn_duel_player.h"
 #include "modes/duel/qrn_mode_1_ball.h"
 #include "modes/duel/qrn_mode_3_ball.h"
 
@@ -49,9 +50,10 @@ void Qrn_DuelBall::onCreate() {
   if (engine::SphereCollider* sphere = Sphere()) sphere->setEnabled(false);
 }
 
-void Qrn_DuelBall::Init(engine::Vec3 _speed, engine::Node* _parent, engine::Node* /*_obj*/, engine::Vec3 _endPos,
+void Qrn_DuelBall::Init(engine::Vec3 _speed, engine::Node* _parent, engine::Node* _obj, engine::Vec3 _endPos,
                         int32_t _type) {
   type = _type;
+  thrower = _obj;
   moveSpeed = _speed;
   isLaunch = false;
   isCollider = false;
@@ -217,6 +219,8 @@ void Qrn_DuelBall::onContactBegin(const engine::Contact& contact) {
     isCollider = true;
     hitOption = &other;
     if (auto* option = other.getComponent<Qrn_Option>()) option->OnCollisionBall();
+    Qrn_DuelPlayer* player = thrower ? thrower->getComponent<Qrn_DuelPlayer>() : nullptr;
+    if (player && type == 0) player->OnBall_HitOption();
     if (type == 2) Bounce();
   } else if (OnLayer(other, StaticData::Wall) || OnLayer(other, StaticData::Problem)) {
     if (type == 2) Bounce();

@@ -100,6 +100,7 @@ class Qrn_DuelBall : public Qrn_Ball {
   // The target whose pane the steered ball entered in the last step.
   engine::Handle<engine::Node> pendingPane;
   engine::Handle<engine::Node> hitOption;
+  engine::Handle<engine::Node> thrower;
 };
 
 // A fresh ball of `family` in the thrower's hand at `mount`, made from the

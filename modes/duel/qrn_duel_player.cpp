@@ -191,6 +191,22 @@ void Qrn_DuelPlayer::OnUpdate_AimAtLine() {
   }
 }
 
+int32_t Qrn_DuelPlayer::CannotThrowReason() const {
+  Qrn_Game* game = Qrn_Game::instance;
+  if (!game) return kCanThrow;
+  if (isWin) {
+    // From the finish line until the final ball flies; then a drag steers it.
+    if (game->gameState != GameState::Playing && game->gameState != GameState::Win) return kCanThrow;
+    Qrn_DuelBall* ball = BallOf(ballObj.get());
+    return ball && ball->IsLaunch() ? kCanThrow : kAtFinish;
+  }
+  // Out of play the screens take the touch.
+  if (game->gameState != GameState::Playing) return kCanThrow;
+  if (!isLaunch) return kNotReady;
+  if (!ballObj) return m_Ball_Prefab ? kBallComing : kNoBall;
+  return kCanThrow;
+}
+
 void Qrn_DuelPlayer::OnDrawLine(engine::Vec3 _speed) {
   engine::Node* aim = m_AimAtLine_Tra.get();
   if (!ballObj || !aim) return;

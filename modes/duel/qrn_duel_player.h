@@ -73,6 +73,18 @@ class Qrn_DuelPlayer : public Qrn_Player {
   // is out of reach at launchSpeed (the drag then aims as far as it goes).
   bool DragToward(engine::Vec3 target, float gravity, engine::Vec2& drag, engine::Vec3 lead = {}) const;
 
+  // Why a touch now throws nothing, as the number of its language text
+  // "txt_play_cannot_<n>"; kCanThrow when a drag would aim (or steer the final ball).
+  static constexpr int32_t kCanThrow = -1;
+  static constexpr int32_t kBallComing = 0;  // the last throw's ball is not yet replaced
+  static constexpr int32_t kNoBall = 1;      // no ball template to make one from
+  static constexpr int32_t kNotReady = 2;    // the start, before aiming is allowed
+  static constexpr int32_t kAtFinish = 3;    // on the way to the finish, before the final throw
+  int32_t CannotThrowReason() const;
+  // One of this player's throws has touched an answer option.
+  void OnBall_HitOption() { ++hitThrows; }
+  int32_t HitThrows() const { return hitThrows; }
+
   int32_t Family() const { return family; }
   engine::Vec3 CurLaunchSpeed() const { return curLaunchSpeed; }
   engine::Vec3 CubePos() const { return cubePos; }
@@ -133,6 +145,7 @@ class Qrn_DuelPlayer : public Qrn_Player {
   bool isLaunch = false;
   bool isWin = false;
   bool isArrived = false;  // the finish sequence has started
+  int32_t hitThrows = 0;
   engine::Vec3 endPos;
 };
 

@@ -56,10 +56,14 @@ void Qrn_Mode_2_UIPlay::OnGame_Win() {
   ShowTime();
   curSpeed = 0;
   ShowSpeed();
+  tapCount = 0;
   isStart = true;
 }
 
-void Qrn_Mode_2_UIPlay::OnClick_AddSpeed_Btn() { curSpeed += addSpeedVar; }
+void Qrn_Mode_2_UIPlay::OnClick_AddSpeed_Btn() {
+  curSpeed += addSpeedVar;
+  ++tapCount;
+}
 
 void Qrn_Mode_2_UIPlay::onUpdate() {
   if (!isStart) return;

@@ -4,6 +4,8 @@
 // into the runner's launch speed), and a one-second flash after each gate.
 // Made by the in-play screen from "Prefabs/ModeUI/ModeUI_2".
 #pragma once
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/node.h"
@@ -38,6 +40,8 @@ class Qrn_Mode_2_UIPlay final : public engine::Component {
   engine::Sequence IOnOption_Error();
 
   bool IsStart() const { return isStart; }
+  // Taps since the gauge opened.
+  int32_t TapCount() const { return tapCount; }
   float CurTime() const { return curTime; }
 
   template <class Table>
@@ -68,4 +72,5 @@ class Qrn_Mode_2_UIPlay final : public engine::Component {
 
   float curTime = 0;
   bool isStart = false;
+  int32_t tapCount = 0;
 };

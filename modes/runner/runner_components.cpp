@@ -15,6 +15,7 @@
 #include "modes/runner/qrn_mode_2_problem.h"
 #include "modes/runner/qrn_mode_2_seesaw.h"
 #include "modes/runner/qrn_mode_2_seesaw_collider.h"
+#include "modes/runner/qrn_mode_2_tutorial.h"
 #include "modes/runner/qrn_mode_2_ui_play.h"
 
 void RegisterRunnerComponents() {
@@ -30,6 +31,7 @@ void RegisterRunnerComponents() {
     registry.add<Qrn_Mode_2_AwardVar>("Qrn_Mode_2_AwardVar");
     registry.add<Qrn_Mode_2_AwardTarget>("Qrn_Mode_2_AwardTarget");
     registry.add<Qrn_Mode_2_UIPlay>("Qrn_Mode_2_UIPlay");
+    registry.add<Qrn_Mode_2_Tutorial>("Qrn_Mode_2_Tutorial");
     return true;
   }();
   (void)registered;

@@ -30,6 +30,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "modes/duel/duel_components.h"
 #include "modes/runner/runner_components.h"
 #include "ui/ui_components_game.h"
 
@@ -52,6 +53,7 @@ std::vector<std::string> textsOf(const engine::Node& node, const UI_Config& conf
   if (name == "txt_prompt_info_0") return numbered("txt_prompt_info_");  // the prompt shows each message here
   if (name == "Hint" && node.parent() && node.parent()->name() == "UI_Loading") return numbered("txt_loading_info_");
   if (name == "Caption") return numbered("txt_lang_");                  // the language list's choice
+  if (name == "CannotThrowText") return numbered("txt_play_cannot_");  // the duel says why a touch threw nothing
   if (node.getComponent<TextNode_2>() || node.getComponent<TextNode>()) return {lang(name)};
   if (name == "GoldNum" || name == "AwardNum") return {gold, bigGold};
   if (name == "DoubleGoldNum") return {"+" + gold, "+" + bigGold};
@@ -107,6 +109,7 @@ class LabelFit : public ::testing::Test {
     engine::registerAnimModule();
     RegisterAdsComponents();
     RegisterRunnerComponents();  // the runner's overlay
+    RegisterDuelComponents();    // the duel's
     UserData::Bind(&store);
   }
   void TearDown() override {

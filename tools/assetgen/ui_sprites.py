@@ -27,6 +27,10 @@ picture serves every colour; the coin keeps its own colours.
   shake_on.png, shake_off.png  128 x 128  phone with shake marks, or crossed out
   switch_on.png, switch_off.png  192 x 96  a toggle (own colours): green with
                          the knob right (on), grey with it left (off)
+  hand.png    256 x 256  the tutorial's pointing hand (own colours): a white
+                         glove with a dark outline that reads on sky and
+                         ground alike; the tip of the index finger, the point
+                         that touches, is at (112, 18) from the top left
 """
 
 import math
@@ -201,6 +205,27 @@ def switch(on):
     return c
 
 
+def hand():
+    c = Canvas(256, 256)
+    finger = rect(90, 18, 134, 150, 22)
+    palm = rect(78, 112, 214, 222, 44)
+    knuckles = union(circle(152, 128, 21), circle(182, 136, 20), circle(206, 150, 17))
+    thumb = ellipse(84, 168, 20, 42).rotate(-32, 84, 168)
+    cuff = rect(104, 206, 206, 246, 10)
+    glove = union(finger, palm, knuckles, thumb)
+    ink = rgb("#23364A")
+    c.fill(union(glove, cuff).grow(3).move(5, 7), rgb("#000000", 0.28), soft=8)
+    c.fill(cuff.grow(5), ink)
+    c.fill(cuff, rgb("#FF7A1A"))
+    c.fill(glove.grow(6), ink)
+    c.fill(glove, WHITE)
+    # Creases between the curled fingers and along the thumb, so the glove reads as a hand.
+    for x0, y0, x1, y1 in [(142, 152, 146, 172), (171, 158, 174, 176), (196, 168, 198, 182)]:
+        c.fill(segment(x0, y0, x1, y1, 5), ink)
+    c.fill(segment(104, 150, 116, 190, 5), ink)
+    return c
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, draw in [("button", button), ("pill", pill), ("disc", disc), ("coin", coin), ("video", video), ("gear", gear),
@@ -209,7 +234,7 @@ def main():
                        ("gift", gift), ("burst", burst), ("sound_on", lambda: sound(True)),
                        ("sound_off", lambda: sound(False)), ("shake_on", lambda: shake(True)),
                        ("shake_off", lambda: shake(False)), ("switch_on", lambda: switch(True)),
-                       ("switch_off", lambda: switch(False))]:
+                       ("switch_off", lambda: switch(False)), ("hand", hand)]:
         draw().save(os.path.join(OUT, name + ".png"))
         print("wrote Sprites/UI/%s.png" % name)
 

@@ -1,0 +1,44 @@
+// The duel's in-play overlay ("Prefabs/ModeUI/ModeUI_1" and "_3"): when a
+// touch cannot throw (no ball in the hand yet, none to make, the start, the
+// walk to the finish) it says why, in a line that stays a moment and goes
+// once a throw is possible again.
+#pragma once
+#include <cstdint>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/node.h"
+
+namespace engine {
+class Text;
+}
+
+class Qrn_DuelUIPlay final : public engine::Component {
+ public:
+  engine::Handle<engine::Node> m_CannotThrow_Obj;  // the pill
+  engine::Handle<engine::Text> m_CannotThrow_Text;
+  int32_t family = 1;     // 1 or 3: whose player's touches it explains
+  float showTime = 1.6f;  // seconds a reason stays at most
+  float minTime = 0.6f;   // and at least, so it never just flickers
+
+  template <class Table>
+  static void describeFields(Table& t) {
+    t.field("m_CannotThrow_Obj", &Qrn_DuelUIPlay::m_CannotThrow_Obj);
+    t.field("m_CannotThrow_Text", &Qrn_DuelUIPlay::m_CannotThrow_Text);
+    t.field("family", &Qrn_DuelUIPlay::family);
+    t.field("showTime", &Qrn_DuelUIPlay::showTime);
+    t.field("minTime", &Qrn_DuelUIPlay::minTime);
+  }
+
+  // The reason on screen (a Qrn_DuelPlayer reason), or kCanThrow.
+  int32_t ShownReason() const { return shownReason; }
+  void OnCannotThrow(int32_t reason);
+
+ protected:
+  void onEnable() override;
+  void onUpdate() override;
+
+ private:
+  int32_t shownReason = -1;
+  float curTime = 0;  // since the reason was shown
+};
