@@ -17,11 +17,9 @@ float Share(float t, float length) { return SmoothStep(t / std::max(length, 1e-3
 
 engine::UiImage* TutorialHandAnim::Image() const { return node().getComponent<engine::UiImage>(); }
 
-void TutorialHandAnim::PlayDrag(engine::Vec2 from, engine::Vec2 to, bool andBack) {
-  fromPos = from;
-  toPos = to;
+void TutorialHandAnim::PlayDrag(engine::Vec2 from, engine::Vec2 via, engine::Vec2 to) {
+  SetPoints(from, via, to);
   isTaps = false;
-  isBack = andBack;
   isPlaying = true;
   curTime = 0;
   node().setActive(true);
@@ -29,17 +27,17 @@ void TutorialHandAnim::PlayDrag(engine::Vec2 from, engine::Vec2 to, bool andBack
 }
 
 void TutorialHandAnim::PlayTaps(engine::Vec2 at) {
-  fromPos = toPos = at;
+  SetPoints(at, at, at);
   isTaps = true;
-  isBack = false;
   isPlaying = true;
   curTime = 0;
   node().setActive(true);
   Show();
 }
 
-void TutorialHandAnim::SetPoints(engine::Vec2 from, engine::Vec2 to) {
+void TutorialHandAnim::SetPoints(engine::Vec2 from, engine::Vec2 via, engine::Vec2 to) {
   fromPos = from;
+  viaPos = via;
   toPos = to;
 }
 
@@ -51,23 +49,29 @@ void TutorialHandAnim::Stop() {
 
 float TutorialHandAnim::CycleTime() const {
   if (isTaps) return tapTime;
-  return appearTime + pressTime + moveTime * (isBack ? 2 : 1) + releaseTime + fadeTime + restTime;
+  return appearTime + pressTime + moveTime * 2 + releaseTime + fadeTime + restTime;
 }
 
 bool TutorialHandAnim::IsPressed() const {
   if (!isPlaying) return false;
   if (isTaps) return curTime < tapTime * 0.5f;
   float down = appearTime + pressTime * 0.5f;
-  float up = appearTime + pressTime + moveTime * (isBack ? 2 : 1) + releaseTime * 0.5f;
+  float up = appearTime + pressTime + moveTime * 2 + releaseTime * 0.5f;
   return curTime >= down && curTime < up;
 }
 
 float TutorialHandAnim::DragProgress() const {
   if (!isPlaying || isTaps) return 0;
   float t = (curTime - appearTime - pressTime) / std::max(moveTime, 1e-3f);
-  if (t <= 0) return 0;
-  if (!isBack) return SmoothStep(t);
-  return t <= 1 ? SmoothStep(t) : SmoothStep(2 - t);
+  // Each leg eases in and out on its own: the finger pauses at `via`.
+  if (t <= 1) return 0.5f * SmoothStep(t);
+  return 0.5f + 0.5f * SmoothStep(t - 1);
+}
+
+engine::Vec2 TutorialHandAnim::DragOffset() const {
+  float k = DragProgress();
+  engine::Vec2 at = k <= 0.5f ? fromPos + (viaPos - fromPos) * (k * 2) : viaPos + (toPos - viaPos) * (k * 2 - 1);
+  return at - fromPos;
 }
 
 void TutorialHandAnim::onUpdate() {
@@ -85,7 +89,7 @@ void TutorialHandAnim::Show() {
     float t = curTime / std::max(tapTime, 1e-3f);
     press = t < 0.5f ? SmoothStep(t * 4) : 1 - SmoothStep((t - 0.5f) * 4);
   } else {
-    float pressAt = appearTime, moveAt = pressAt + pressTime, releaseAt = moveAt + moveTime * (isBack ? 2 : 1);
+    float pressAt = appearTime, moveAt = pressAt + pressTime, releaseAt = moveAt + moveTime * 2;
     float fadeAt = releaseAt + releaseTime, restAt = fadeAt + fadeTime;
     float t = curTime;
     if (t < pressAt) alpha = Share(t, appearTime);
@@ -96,7 +100,7 @@ void TutorialHandAnim::Show() {
     else alpha = 0;
   }
   float scale = 1 + (pressedScale - 1) * press;
-  engine::Vec2 at = fromPos + (toPos - fromPos) * DragProgress();
+  engine::Vec2 at = fromPos + DragOffset();
   node().setPosition({at.x, at.y, 0});
   node().setLocalScale({scale, scale, 1});
   if (engine::UiImage* image = Image()) image->color.a = alpha;

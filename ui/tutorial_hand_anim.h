@@ -1,6 +1,6 @@
 // The tutorial's hand on a screen canvas: it plays a gesture over and over
-// until stopped. A drag appears at its start, presses, moves to its end (and
-// back, for a steer), lets go and fades; taps press and let go in place.
+// until stopped. A drag appears at its start, presses, moves by way of a
+// second point to its end, lets go and fades; taps press and let go in place.
 // Positions are window pixels (the world positions of a screen canvas); the
 // hand's pivot is its fingertip, so the fingertip is where it touches. It
 // never takes a touch: its picture is no raycast target.
@@ -16,7 +16,7 @@ class TutorialHandAnim : public engine::Component {
  public:
   float appearTime = 0.3f;   // fade in at the start point
   float pressTime = 0.2f;    // finger goes down
-  float moveTime = 1.0f;     // one way of the drag
+  float moveTime = 0.9f;     // each of the drag's two legs
   float releaseTime = 0.2f;  // finger lifts
   float fadeTime = 0.3f;
   float restTime = 0.6f;     // hidden between two gestures
@@ -35,18 +35,20 @@ class TutorialHandAnim : public engine::Component {
     t.field("pressedScale", &TutorialHandAnim::pressedScale);
   }
 
-  // A drag from `from` to `to`; with `andBack` it returns to `from` before letting go.
-  void PlayDrag(engine::Vec2 from, engine::Vec2 to, bool andBack = false);
+  // A drag from `from` by way of `via` to `to`.
+  void PlayDrag(engine::Vec2 from, engine::Vec2 via, engine::Vec2 to);
   void PlayTaps(engine::Vec2 at);
   // Moves the gesture without restarting it (the thing it points at moved).
-  void SetPoints(engine::Vec2 from, engine::Vec2 to);
+  void SetPoints(engine::Vec2 from, engine::Vec2 via, engine::Vec2 to);
   void Stop();
 
   bool IsPlaying() const { return isPlaying; }
   // The finger is down (drags: from the press to the release).
   bool IsPressed() const;
-  // How far along the drag the finger is: 0 at `from`, 1 at `to`.
+  // How far along the drag the finger is: 0 at `from`, 0.5 at `via`, 1 at `to`.
   float DragProgress() const;
+  // The finger's distance from `from`, window pixels.
+  engine::Vec2 DragOffset() const;
   float CycleTime() const;
 
  protected:
@@ -58,7 +60,6 @@ class TutorialHandAnim : public engine::Component {
 
   bool isPlaying = false;
   bool isTaps = false;
-  bool isBack = false;
-  engine::Vec2 fromPos, toPos;
+  engine::Vec2 fromPos, viaPos, toPos;
   float curTime = 0;  // into the current cycle
 };

@@ -138,7 +138,14 @@ void Qrn_DuelPlayer::onUpdate() {
   OnUpdate_Move();
   OnUpdate_IsCreateBall();
   OnUpdate_IsCanMove();
+  OnUpdate_Press();
   OnUpdate_AimAtLine();
+}
+
+void Qrn_DuelPlayer::OnUpdate_Press() {
+  if (!engine::pointerOf(scene()).pressed()) return;
+  ++pressCount;
+  pressReason = CannotThrowReason();
 }
 
 void Qrn_DuelPlayer::OnUpdate_Move() {

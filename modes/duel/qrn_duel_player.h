@@ -53,6 +53,7 @@ class Qrn_DuelPlayer : public Qrn_Player {
   void OnUpdate_Move();
   void OnUpdate_IsCreateBall();
   void OnUpdate_IsCanMove();
+  void OnUpdate_Press();
   void OnUpdate_AimAtLine();
 
   void OnInit_Ball();
@@ -81,6 +82,11 @@ class Qrn_DuelPlayer : public Qrn_Player {
   static constexpr int32_t kNotReady = 2;    // the start, before aiming is allowed
   static constexpr int32_t kAtFinish = 3;    // on the way to the finish, before the final throw
   int32_t CannotThrowReason() const;
+  // Presses so far, and the reason the last one could not throw (judged
+  // before this frame's aim, so a tap that throws is not taken for one that
+  // found the hand empty after it).
+  int32_t PressCount() const { return pressCount; }
+  int32_t PressReason() const { return pressReason; }
   // One of this player's throws has touched an answer option.
   void OnBall_HitOption() { ++hitThrows; }
   int32_t HitThrows() const { return hitThrows; }
@@ -146,6 +152,8 @@ class Qrn_DuelPlayer : public Qrn_Player {
   bool isWin = false;
   bool isArrived = false;  // the finish sequence has started
   int32_t hitThrows = 0;
+  int32_t pressCount = 0;
+  int32_t pressReason = kCanThrow;
   engine::Vec3 endPos;
 };
 

@@ -81,19 +81,12 @@ void Qrn_DuelTutorial::OnUpdate_Lesson(Qrn_DuelPlayer& player) {
     Hide(&player);
     return;
   }
-  // Where the throw lands is computed once per gesture, from where the hand is now.
+  // The drag is chosen before each gesture and kept through it.
   engine::Vec2 from = BallOnScreen(player);
-  if (!hand->IsPlaying() || hand->DragProgress() <= 0) {
-    player.DragToward(target, player.G, drag);
-    float length = std::sqrt(drag.x * drag.x + drag.y * drag.y);
-    if (length < minDrag) {
-      // A gate that needs hardly any drag: show the drag up all the same (the
-      // arc then goes long), so the gesture reads.
-      drag = length > 1e-3f && drag.y > 0 ? drag * (minDrag / length) : engine::Vec2{0, minDrag};
-    }
-  }
-  if (!hand->IsPlaying()) hand->PlayDrag(from, from + drag);
-  else hand->SetPoints(from, from + drag);
+  if (!hand->IsPlaying() || hand->DragProgress() <= 0) player.DragToward(target, player.G, drag);
+  engine::Vec2 via = from + engine::Vec2{drag.x * 0.5f, -dragDown * CanvasScale()};
+  if (!hand->IsPlaying()) hand->PlayDrag(from, via, from + drag);
+  else hand->SetPoints(from, via, from + drag);
   SetShown(m_Hint_Obj.get(), true);
   ShowArc(player);
 }
@@ -127,6 +120,12 @@ bool Qrn_DuelTutorial::TargetAhead(Qrn_DuelPlayer& player, engine::Vec3& target)
   return false;
 }
 
+float Qrn_DuelTutorial::CanvasScale() const {
+  auto* rect = node().getComponent<engine::RectTransform>();
+  engine::Canvas* canvas = rect ? rect->canvas() : nullptr;
+  return canvas ? canvas->scaleFactor() : 1;
+}
+
 engine::Vec2 Qrn_DuelTutorial::BallOnScreen(Qrn_DuelPlayer& player) const {
   auto* rect = node().getComponent<engine::RectTransform>();
   engine::Canvas* canvas = rect ? rect->canvas() : nullptr;
@@ -150,7 +149,7 @@ void Qrn_DuelTutorial::ShowArc(Qrn_DuelPlayer& player) {
     return;
   }
   // The same aim a real drag of this length gives (see OnUpdate_AimAtLine).
-  engine::Vec2 d = drag * hand->DragProgress();
+  engine::Vec2 d = hand->DragOffset();
   engine::Vec3 aim = player.startPos;
   aim.x += d.x * 0.01f * player.posSpeed;
   aim.y += d.y * 0.01f * player.posSpeed;

@@ -1,8 +1,8 @@
 // The lesson of the first duel stage, on the duel's in-play overlay: in front
 // of a closed gate, while the player's hand holds a ball and the screen is not
-// touched, a hand presses near the ball, drags as far as a throw at the gate
-// needs and lets go, and the player's own aim arc and landing marker follow
-// the drag. It loops until one of the player's throws touches an option;
+// touched, a hand presses near the ball, drags down (the marker comes short)
+// and then up to the drag that throws at the gate, and lets go; the player's
+// own aim arc and landing marker follow the hand. It loops until one of the player's throws touches an option;
 // then the lesson is stored as given and never shows again. A touch of the
 // player's own puts it aside for a moment; it never takes the touch.
 #pragma once
@@ -23,7 +23,7 @@ class Qrn_DuelTutorial final : public engine::Component {
   int32_t family = 1;                       // 1 or 3: whose player it teaches
   float throwRange = 14;                    // from the gate, along the track
   float idleTime = 1.2f;                    // after a touch, before the hand comes back
-  float minDrag = 90;                       // pixels: a shorter drag would hardly show
+  float dragDown = 120;                     // canvas units the hand first drags down
 
   template <class Table>
   static void describeFields(Table& t) {
@@ -32,7 +32,7 @@ class Qrn_DuelTutorial final : public engine::Component {
     t.field("family", &Qrn_DuelTutorial::family);
     t.field("throwRange", &Qrn_DuelTutorial::throwRange);
     t.field("idleTime", &Qrn_DuelTutorial::idleTime);
-    t.field("minDrag", &Qrn_DuelTutorial::minDrag);
+    t.field("dragDown", &Qrn_DuelTutorial::dragDown);
   }
 
   bool IsDone() const { return isDone; }
@@ -49,6 +49,7 @@ class Qrn_DuelTutorial final : public engine::Component {
   bool TargetAhead(Qrn_DuelPlayer& player, engine::Vec3& target) const;
   // Where the ball in the hand is on the screen, in window pixels.
   engine::Vec2 BallOnScreen(Qrn_DuelPlayer& player) const;
+  float CanvasScale() const;
   void ShowArc(Qrn_DuelPlayer& player);
   void Hide(Qrn_DuelPlayer* player);
   void Finish(Qrn_DuelPlayer* player);
@@ -58,5 +59,5 @@ class Qrn_DuelTutorial final : public engine::Component {
   bool isDone = false;
   bool isArcShown = false;
   float idle = 0;  // seconds since the last touch
-  engine::Vec2 drag;  // of the demonstration, pixels
+  engine::Vec2 drag;  // that throws at the gate, pixels
 };

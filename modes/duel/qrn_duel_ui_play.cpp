@@ -6,12 +6,12 @@
 #include "data/ui_config.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
-#include "engine/input/input_system.h"
 #include "engine/ui/text.h"
 #include "modes/duel/qrn_duel_player.h"
 
 void Qrn_DuelUIPlay::onEnable() {
   shownReason = Qrn_DuelPlayer::kCanThrow;
+  if (Qrn_DuelPlayer* player = DuelPlayerOf(family)) seenPresses = player->PressCount();
   if (engine::Node* pill = m_CannotThrow_Obj.get()) pill->setActive(false);
 }
 
@@ -30,9 +30,10 @@ void Qrn_DuelUIPlay::OnCannotThrow(int32_t reason) {
 void Qrn_DuelUIPlay::onUpdate() {
   Qrn_DuelPlayer* player = DuelPlayerOf(family);
   int32_t now = player ? player->CannotThrowReason() : Qrn_DuelPlayer::kCanThrow;
-  const engine::Pointer& pointer = engine::pointerOf(scene());
-  // At the press only: after a release that threw, the hand is empty by rule.
-  if (pointer.pressed()) OnCannotThrow(now);
+  if (player && player->PressCount() != seenPresses) {
+    seenPresses = player->PressCount();
+    OnCannotThrow(player->PressReason());
+  }
   if (shownReason == Qrn_DuelPlayer::kCanThrow) return;
   curTime += time().delta;
   bool over = curTime >= showTime || (curTime >= minTime && now != shownReason);

@@ -40,5 +40,6 @@ class Qrn_DuelUIPlay final : public engine::Component {
 
  private:
   int32_t shownReason = -1;
+  int32_t seenPresses = 0;  // of the player's presses, those already answered
   float curTime = 0;  // since the reason was shown
 };

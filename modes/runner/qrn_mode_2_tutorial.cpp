@@ -60,7 +60,8 @@ void Qrn_Mode_2_Tutorial::onUpdate() {
 void Qrn_Mode_2_Tutorial::OnUpdate_Steer() {
   const engine::Pointer& pointer = engine::pointerOf(scene());
   float scale = CanvasScale();
-  if (pointer.held()) steered += std::abs(pointer.delta().x) / scale;
+  // The press itself may jump the pointer from anywhere: only its moves count.
+  if (pointer.held() && !pointer.pressed()) steered += std::abs(pointer.delta().x) / scale;
   Qrn_Mode_2_Player* runner = Qrn_Mode_2_Player::instance;
   Qrn_Game* game = Qrn_Game::instance;
   bool running = runner && game && game->gameState == GameState::Playing && runner->isMove && runner->moveState == 0;
@@ -74,8 +75,8 @@ void Qrn_Mode_2_Tutorial::OnUpdate_Steer() {
   engine::Vec2 screen = canvas ? canvas->screenSize() : engine::Vec2{1080, 1920};
   engine::Vec2 middle{screen.x * 0.5f, screen.y * steerHeight};
   engine::Vec2 side{steerSpan * scale, 0};
-  if (!hand->IsPlaying()) hand->PlayDrag(middle - side, middle + side, true);
-  else hand->SetPoints(middle - side, middle + side);
+  if (!hand->IsPlaying()) hand->PlayDrag(middle - side, middle + side, middle - side);
+  else hand->SetPoints(middle - side, middle + side, middle - side);
   SetShown(m_Hint_Obj.get(), true);
   SetShown(m_PlayHint_Obj.get(), false);
 }
@@ -95,7 +96,7 @@ void Qrn_Mode_2_Tutorial::OnUpdate_Tap() {
   engine::Vec3 c = rect->worldCenter();
   engine::Vec2 at{c.x + rect->size().x * 0.12f * CanvasScale(), c.y - rect->size().y * 0.18f * CanvasScale()};
   if (!hand->IsPlaying()) hand->PlayTaps(at);
-  else hand->SetPoints(at, at);
+  else hand->SetPoints(at, at, at);
 }
 
 void Qrn_Mode_2_Tutorial::Hide() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -163,6 +164,56 @@ TEST_F(UserDataTest, ProgressSurvivesReopeningTheStore) {
   EXPECT_EQ(UserData::GetGold(), 1234);
   EXPECT_EQ(UserData::GetGameStage(), 17);
   EXPECT_FALSE(UserData::IsPassDay());
+  UserData::Bind(&store);
+}
+
+// The lessons given: a damaged or absent value means "none yet" only for a
+// save that has won no stage; once settled it is written, so a new player
+// who wins the first stage still gets the runner's lesson.
+TEST_F(UserDataTest, TheLessonsGivenSettleFromProgressAndSurviveAReopen) {
+  struct Case {
+    const char* what;
+    int32_t stage;
+    std::function<void(engine::SettingsStore&)> stored;
+    int32_t given;
+  };
+  constexpr int32_t kAll = UserData::kTutorialDuel | UserData::kTutorialRunner;
+  const Case cases[] = {
+      {"fresh", 1, [](engine::SettingsStore&) {}, 0},
+      {"absent, with progress", 5, [](engine::SettingsStore&) {}, kAll},
+      {"a string", 1, [](engine::SettingsStore& s) { s.setString("Tutorial", "x"); }, 0},
+      {"a string, with progress", 3, [](engine::SettingsStore& s) { s.setString("Tutorial", "x"); }, kAll},
+      {"out of range", 1, [](engine::SettingsStore& s) { s.setInt("Tutorial", 9); }, 0},
+      {"negative, with progress", 2, [](engine::SettingsStore& s) { s.setInt("Tutorial", -1); }, kAll},
+      {"the duel's given, with progress", 2, [](engine::SettingsStore& s) { s.setInt("Tutorial", 1); }, 1},
+  };
+  for (const Case& c : cases) {
+    engine::SettingsStore fresh;
+    UserData::Bind(&fresh);
+    UserData::SetGameStage(c.stage);
+    c.stored(fresh);
+    EXPECT_EQ(UserData::GetTutorial(), c.given) << c.what;
+    EXPECT_EQ(fresh.getInt("Tutorial", -99), c.given) << c.what << ": written back settled";
+  }
+
+  // Settled at stage 1, a win does not make the runner's lesson look given.
+  engine::test::TempFolder temp;
+  auto folder = temp / "store";
+  {
+    engine::SettingsStore file;
+    ASSERT_TRUE(file.openFolder(folder));
+    UserData::Bind(&file);
+    EXPECT_FALSE(UserData::IsTutorialShown(UserData::kTutorialDuel));
+    UserData::OnTutorialShown(UserData::kTutorialDuel);
+    UserData::SetGameStage(2);
+  }
+  engine::SettingsStore again;
+  ASSERT_TRUE(again.openFolder(folder));
+  UserData::Bind(&again);
+  EXPECT_TRUE(UserData::IsTutorialShown(UserData::kTutorialDuel));
+  EXPECT_FALSE(UserData::IsTutorialShown(UserData::kTutorialRunner));
+  UserData::OnTutorialShown(UserData::kTutorialRunner);
+  EXPECT_EQ(UserData::GetTutorial(), kAll);
   UserData::Bind(&store);
 }
 
