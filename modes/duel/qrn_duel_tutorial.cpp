@@ -83,11 +83,19 @@ void Qrn_DuelTutorial::OnUpdate_Lesson(Qrn_DuelPlayer& player) {
   }
   // The drag is chosen before each gesture and kept through it.
   engine::Vec2 from = BallOnScreen(player);
-  if (!hand->IsPlaying() || hand->DragProgress() <= 0) player.DragToward(target, player.G, drag);
-  engine::Vec2 via = from + engine::Vec2{drag.x * 0.5f, -dragDown * CanvasScale()};
+  if (!hand->IsPlaying() || hand->DragProgress() <= 0) {
+    player.DragToward(target, player.G, drag);
+    // The short throw lands on the ground part of the way to the gate.
+    engine::Vec3 at = player.node().position();
+    engine::Vec3 shortOf = at + (target - at) * shortShare;
+    shortOf.y = 0;
+    player.DragToward(shortOf, player.G, dragShort);
+  }
+  engine::Vec2 via = from + dragShort;
   if (!hand->IsPlaying()) hand->PlayDrag(from, via, from + drag);
   else hand->SetPoints(from, via, from + drag);
   SetShown(m_Hint_Obj.get(), true);
+  SetShown(m_PlayHint_Obj.get(), false);
   ShowArc(player);
 }
 
@@ -137,7 +145,9 @@ engine::Vec2 Qrn_DuelTutorial::BallOnScreen(Qrn_DuelPlayer& player) const {
   if (!camera || !ball) return rest;
   engine::Vec3 p = camera->worldToScreenPoint(ball->position(), screen);
   if (p.z <= 0) return rest;
-  // Kept clear of the edges, with room above for the drag.
+  // A little below the ball, so the hand leaves the ball and the start of the
+  // arc in sight; clear of the edges, with room above for the drag.
+  p.y -= touchBelow * CanvasScale();
   return {std::clamp(p.x, screen.x * 0.15f, screen.x * 0.85f), std::clamp(p.y, screen.y * 0.12f, screen.y * 0.5f)};
 }
 

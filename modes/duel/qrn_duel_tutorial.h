@@ -1,7 +1,7 @@
 // The lesson of the first duel stage, on the duel's in-play overlay: in front
 // of a closed gate, while the player's hand holds a ball and the screen is not
-// touched, a hand presses near the ball, drags down (the marker comes short)
-// and then up to the drag that throws at the gate, and lets go; the player's
+// touched, a hand presses near the ball, drags down until the marker lands
+// half way to the gate, then up to the drag that throws at it, and lets go; the player's
 // own aim arc and landing marker follow the hand. It loops until one of the player's throws touches an option;
 // then the lesson is stored as given and never shows again. A touch of the
 // player's own puts it aside for a moment; it never takes the touch.
@@ -20,19 +20,23 @@ class Qrn_DuelTutorial final : public engine::Component {
  public:
   engine::Handle<engine::Node> m_Hand_Obj;  // carries TutorialHandAnim
   engine::Handle<engine::Node> m_Hint_Obj;  // the line under the hand
+  engine::Handle<engine::Node> m_PlayHint_Obj;  // the overlay's own short hint, put aside meanwhile
   int32_t family = 1;                       // 1 or 3: whose player it teaches
   float throwRange = 14;                    // from the gate, along the track
   float idleTime = 1.2f;                    // after a touch, before the hand comes back
-  float dragDown = 120;                     // canvas units the hand first drags down
+  float shortShare = 0.5f;                  // of the way to the gate, where the short throw lands
+  float touchBelow = 50;                    // canvas units below the ball the hand presses
 
   template <class Table>
   static void describeFields(Table& t) {
     t.field("m_Hand_Obj", &Qrn_DuelTutorial::m_Hand_Obj);
     t.field("m_Hint_Obj", &Qrn_DuelTutorial::m_Hint_Obj);
+    t.field("m_PlayHint_Obj", &Qrn_DuelTutorial::m_PlayHint_Obj);
     t.field("family", &Qrn_DuelTutorial::family);
     t.field("throwRange", &Qrn_DuelTutorial::throwRange);
     t.field("idleTime", &Qrn_DuelTutorial::idleTime);
-    t.field("dragDown", &Qrn_DuelTutorial::dragDown);
+    t.field("shortShare", &Qrn_DuelTutorial::shortShare);
+    t.field("touchBelow", &Qrn_DuelTutorial::touchBelow);
   }
 
   bool IsDone() const { return isDone; }
@@ -59,5 +63,6 @@ class Qrn_DuelTutorial final : public engine::Component {
   bool isDone = false;
   bool isArcShown = false;
   float idle = 0;  // seconds since the last touch
-  engine::Vec2 drag;  // that throws at the gate, pixels
+  engine::Vec2 drag;       // that throws at the gate, pixels
+  engine::Vec2 dragShort;  // that throws short of it
 };

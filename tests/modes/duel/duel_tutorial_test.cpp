@@ -75,6 +75,7 @@ TEST_F(DuelTutorialTest, OnAFreshStoreTheHandShowsTheDragUntilAThrowHitsThenNeve
   Step();
   ASSERT_TRUE(tutorial->IsShowing());
   EXPECT_TRUE(tutorial->m_Hint_Obj->activeSelf());
+  EXPECT_FALSE(overlayObj->find("Hint")->activeSelf()) << "one hint at a time";
   // Half way the hand has dragged down and the marker has come short of the
   // gate, onto the ground; at the end of the drag it stands where that drag
   // throws: on the board at the option aimed at.
