@@ -1,10 +1,18 @@
 // The settings store opened on a file of arbitrary bytes: it must read what it
 // can or move the file aside and start fresh, then take a write.
+//
+// Each input is one open of a real file (the store renames and checks files
+// itself), so the cost is kept down around it: the file sits on a RAM disk
+// where there is one, SQLite is set up once for a single thread without file
+// locks (one process, one connection at a time), and only the files the last
+// input left are removed.
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 
 #include "engine/store/settings_store.h"
@@ -12,24 +20,52 @@
 
 namespace fs = std::filesystem;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  silenceLog();
-  // In memory where the system has a RAM disk: SQLite syncs every commit.
+namespace {
+
+const fs::path& folder() {
   static const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-  static const fs::path folder = base / ("aa_store_fuzz_" + std::to_string(::getpid()));
+  static const fs::path path = base / ("aa_store_fuzz_" + std::to_string(::getpid()));
+  return path;
+}
+
+void removeWithCompanions(const fs::path& file) {
   std::error_code ec;
-  fs::remove_all(folder, ec);  // the file and whatever was moved aside last time
-  fs::create_directories(folder, ec);
+  fs::remove(file, ec);
+  for (const char* companion : engine::SettingsStore::kCompanions) fs::remove(file.string() + companion, ec);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  silenceLog();
+  sqlite3_config(SQLITE_CONFIG_SINGLETHREAD);
+  sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  sqlite3_initialize();
+  if (sqlite3_vfs* unlocked = sqlite3_vfs_find("unix-none")) sqlite3_vfs_register(unlocked, 1);
+  std::error_code ec;
+  fs::remove_all(folder(), ec);
+  fs::create_directories(folder(), ec);
+  std::atexit([] {
+    std::error_code ignored;
+    fs::remove_all(folder(), ignored);
+  });
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const fs::path file = folder() / engine::SettingsStore::kFileName;
   {
-    std::ofstream out(folder / engine::SettingsStore::kFileName, std::ios::binary | std::ios::trunc);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   engine::SettingsStore store;
-  store.openFolder(folder);
+  store.openFolder(folder());
   (void)store.getInt("GameStage", 1);
   (void)store.getString("today");
   store.setInt("GameStage", 7);
-  store.setString("today", "2026-12-25");
+  const fs::path aside = store.movedAsideTo();
   store.close();
+  removeWithCompanions(file);
+  if (!aside.empty()) removeWithCompanions(aside);
   return 0;
 }

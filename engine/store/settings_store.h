@@ -37,6 +37,8 @@ namespace engine {
 class SettingsStore {
  public:
   static constexpr const char* kFileName = "settings.db";
+  // The files SQLite keeps beside a database, under its name plus these.
+  static constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
   enum class Kind { None, Int, String };
 
@@ -99,8 +101,6 @@ class SettingsStore {
   bool createSchema(std::string* reason);
   bool loadValues(std::string* reason);
   bool prepareStatements(std::string* reason);
-  // The files SQLite keeps beside a database, under its name plus these.
-  static constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
   using Companions = std::array<bool, std::size(kCompanions)>;
   static Companions companionsOf(const std::filesystem::path& file);
   // Companions beside a missing or empty file: left by a store that is gone.
