@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tools/house_ad_server/hostile_pictures.h"
 #include "tools/house_ad_server/png_art.h"
 
 namespace house_ad {
@@ -220,6 +221,15 @@ void HouseAdServer::routes() {
   s.Get("/hostile/huge.png", [](const httplib::Request&, httplib::Response& res) {
     auto png = hugePngHeader();
     res.set_content(reinterpret_cast<const char*>(png.data()), png.size(), "image/png");
+  });
+  s.Get(R"(/hostile/([a-z0-9_]+\.(png|jpg)))", [](const httplib::Request& req, httplib::Response& res) {
+    const std::vector<uint8_t>& bytes = hostilePicture(req.matches[1]);
+    if (bytes.empty()) {
+      res.status = 404;
+      return;
+    }
+    res.set_content(reinterpret_cast<const char*>(bytes.data()), bytes.size(),
+                    req.matches[2] == "png" ? "image/png" : "image/jpeg");
   });
   s.Get(R"(/hostile/([a-z_]+))", [hostile](const httplib::Request& req, httplib::Response& res) {
     if (!hostile(req.matches[1], res)) res.status = 404;

@@ -18,6 +18,8 @@
 //   redirect_file  a redirect to file:///etc/passwd
 //   malformed      a reply that is not JSON
 //   not_match      the "not match" reply
+// "/hostile/<picture>" serves the pictures of hostile_pictures.h (bomb.png,
+// huge.jpg, scans.jpg, cut.jpg, garbage.png, scans64.jpg).
 // "/hops/<n>" redirects n times before answering, for redirect limits.
 #pragma once
 

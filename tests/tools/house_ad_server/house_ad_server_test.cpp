@@ -4,12 +4,14 @@
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <zlib.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include "tools/house_ad_server/hostile_pictures.h"
 #include "tools/house_ad_server/house_ad_server.h"
 
 namespace house_ad {
@@ -119,6 +121,30 @@ TEST(HouseAdServer, ModeFlagMakesEveryReplyHostile) {
   auto redirect = r.client.Get("/get_ads?mode=redirect_file");
   ASSERT_TRUE(redirect);
   EXPECT_EQ(redirect->get_header_value("Location"), "file:///etc/passwd");
+}
+
+TEST(HouseAdServer, ServesHostilePicturesThatAreWhatTheyClaim) {
+  // A bomb of 5 MiB inflates to exactly that, checksum and all, from a few KB.
+  std::vector<uint8_t> bomb = pngBomb(1, 1, 5u << 20);
+  ASSERT_GT(bomb.size(), 33u + 12u);
+  const size_t idatLength = (size_t(bomb[33]) << 24) | (size_t(bomb[34]) << 16) | (size_t(bomb[35]) << 8) | bomb[36];
+  EXPECT_LT(idatLength, 16u << 10);
+  std::vector<uint8_t> inflated((5u << 20) + 1);
+  uLongf inflatedSize = inflated.size();
+  ASSERT_EQ(uncompress(inflated.data(), &inflatedSize, bomb.data() + 41, idatLength), Z_OK);
+  EXPECT_EQ(inflatedSize, 5u << 20);
+
+  Running r;
+  for (const std::string& name : hostilePictureNames()) {
+    auto res = r.client.Get("/hostile/" + name);
+    ASSERT_TRUE(res) << name;
+    EXPECT_EQ(res->status, 200) << name;
+    EXPECT_EQ(res->body.size(), hostilePicture(name).size()) << name;
+    EXPECT_LT(res->body.size(), 4u << 20) << name << " fits the client's picture cap";
+  }
+  auto none = r.client.Get("/hostile/none.png");
+  ASSERT_TRUE(none);
+  EXPECT_EQ(none->status, 404);
 }
 
 TEST(HouseAdServer, LeavesOutBrokenCampaignFiles) {
