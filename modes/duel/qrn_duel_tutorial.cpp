@@ -34,10 +34,17 @@ bool Qrn_DuelTutorial::IsShowing() const {
 }
 
 void Qrn_DuelTutorial::onEnable() {
-  SetShown(m_Hand_Obj.get(), false);
+  if (TutorialHandAnim* hand = Hand()) hand->Stop();
+  else SetShown(m_Hand_Obj.get(), false);
   SetShown(m_Hint_Obj.get(), false);
   isArcShown = false;
   idle = idleTime;  // the first demonstration needs no wait
+}
+
+void Qrn_DuelTutorial::onDisable() {
+  Qrn_DuelPlayer* player = DuelPlayerOf(family);
+  if (player && isArcShown) player->OnLine_Clean();
+  isArcShown = false;
 }
 
 void Qrn_DuelTutorial::onUpdate() {

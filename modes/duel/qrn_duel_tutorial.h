@@ -44,6 +44,8 @@ class Qrn_DuelTutorial final : public engine::Component {
 
  protected:
   void onEnable() override;
+  // The overlay closes (a win, a fail): no demonstration arc is left behind.
+  void onDisable() override;
   void onUpdate() override;
 
  private:

@@ -35,7 +35,8 @@ float Qrn_Mode_2_Tutorial::CanvasScale() const {
 }
 
 void Qrn_Mode_2_Tutorial::onEnable() {
-  SetShown(m_Hand_Obj.get(), false);
+  if (TutorialHandAnim* hand = Hand()) hand->Stop();
+  else SetShown(m_Hand_Obj.get(), false);
   SetShown(m_Hint_Obj.get(), false);
 }
 

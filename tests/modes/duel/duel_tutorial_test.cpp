@@ -98,6 +98,11 @@ TEST_F(DuelTutorialTest, OnAFreshStoreTheHandShowsTheDragUntilAThrowHitsThenNeve
   ASSERT_TRUE(Marker()->activeSelf());
   EXPECT_NEAR(Marker()->position().x, aimed->position().x, 0.6f);
   EXPECT_NEAR(Marker()->position().y, aimed->position().y, 0.6f);
+  // The overlay closing mid-gesture (a fail screen) leaves no arc behind.
+  overlayObj->setActive(false);
+  EXPECT_FALSE(Marker()->activeSelf());
+  overlayObj->setActive(true);
+  ASSERT_TRUE(StepUntil([&] { return Hand()->IsPressed() && Hand()->DragProgress() > 0.9f; }, 6));
   // Let go: the arc goes with the hand, and the lesson loops.
   ASSERT_TRUE(StepUntil([&] { return !Hand()->IsPressed(); }, 2));
   Step();
