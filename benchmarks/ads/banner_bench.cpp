@@ -6,7 +6,8 @@
 // the game's do while the picture is fetched and decoded (off the frame
 // thread); every frame must stay within the 33 ms budget. Prints the median
 // and longest frame, the frames and seconds until the banner settled, the
-// growth of resident memory and what the log said of the picture.
+// growth of resident memory and what the log said of the picture; then the
+// time of the check and decode alone for each picture.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -33,6 +34,7 @@
 #include "engine/core/scene.h"
 #include "engine/device/device_services.h"
 #include "engine/http/http_system.h"
+#include "engine/render/picture_loader.h"
 #include "engine/store/settings_store.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -164,5 +166,20 @@ BENCHMARK(BM_HostileBannerFrames)
     ->DenseRange(0, std::size(kPictures) - 1)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// The check and decode alone, as the decoder's worker runs them: how long a
+// refusal takes, and the whole decode of the slowest picture still taken.
+void BM_DecodeOrRefuse(benchmark::State& state) {
+  const std::string picture = kPictures[state.range(0)];
+  const std::vector<uint8_t> bytes =
+      picture == "drawn" ? house_ad::drawSamplePng(2048, 2048, 1) : house_ad::hostilePicture(picture);
+  std::string refusal;
+  for (auto _ : state) {
+    refusal.clear();
+    benchmark::DoNotOptimize(engine::decodePictureQuietly(bytes, &refusal));
+  }
+  state.SetLabel(picture + ": " + (refusal.empty() ? "decoded" : refusal));
+}
+BENCHMARK(BM_DecodeOrRefuse)->DenseRange(0, std::size(kPictures) - 1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
