@@ -445,8 +445,8 @@ bool SettingsStore::moveAside(const fs::path& file, const Companions& found, con
     }
   }
   movedAside_ = target;
-  log::warn("settings store: %s is not a usable store (%s); moved it aside to %s (kept, with its "
-            "-wal and -shm) and started a fresh store",
+  log::warn("settings store: %s is not a usable store (%s); moved it aside to %s (kept as found, with "
+            "any -wal, -shm or -journal it had) and started a fresh store",
             file.c_str(), reason.c_str(), target.c_str());
   return true;
 }
