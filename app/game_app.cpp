@@ -5,8 +5,10 @@
 #include <chrono>
 #include <ctime>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 #include "app/frame_stats.h"
 #include "app/autoplay.h"
@@ -122,6 +124,9 @@ struct Session {
   double residentAt20 = 0;
   FrameStats stats;
   FrameStats frameCpu, prepare, submit;  // windowed: where the frame's time goes
+  // With AA_RENDER_PASS_TIMES=1: each render pass's time (the GPU waited for).
+  bool timePasses = false;
+  FrameStats passes[static_cast<int>(engine::RenderPass::Count)];
   double firstFrameAt = 0;
   Clock::time_point loopStart;
   double cpuBefore = 0;
@@ -169,8 +174,21 @@ struct Session {
                   prepare.quantile(0.5) * 1000, prepare.quantile(0.95) * 1000, submit.quantile(0.5) * 1000,
                   submit.quantile(0.95) * 1000);
     }
+    if (timePasses) printPasses();
     std::printf("seed: %llu\n", static_cast<unsigned long long>(seed));
     std::fflush(stdout);
+  }
+
+  // Each pass's median and its share of the passes' medians together.
+  void printPasses() const {
+    static const char* const kNames[] = {"shadow map", "opaque", "glass and pictures", "UI"};
+    double total = 0;
+    for (const FrameStats& p : passes) total += p.quantile(0.5);
+    std::printf("render passes ms (median, share):");
+    for (int i = 0; i < static_cast<int>(engine::RenderPass::Count); ++i)
+      std::printf("%s %s %.3f (%.0f %%)", i ? "," : "", kNames[i], passes[i].quantile(0.5) * 1000,
+                  total > 0 ? passes[i].quantile(0.5) / total * 100 : 0.0);
+    std::printf("\n");
   }
 
   // After each windowed frame.
@@ -184,6 +202,8 @@ struct Session {
       const engine::RenderStats& r = renderer->stats();
       prepare.add(r.prepareSeconds);
       submit.add(r.submitSeconds);
+      if (timePasses)
+        for (int i = 0; i < static_cast<int>(engine::RenderPass::Count); ++i) passes[i].add(r.passSeconds[i]);
     }
     if (bot) {
       bot->update();
@@ -237,6 +257,11 @@ int run(const Options& runOptions) {
   }
   installSystems(scene, windowed ? &windowed->window() : nullptr, services);
   if (windowed) windowed->attach(scene);
+  if (const char* times = std::getenv("AA_RENDER_PASS_TIMES"); times && std::string_view(times) == "1")
+    if (auto* renderer = scene.system<engine::Renderer>()) {
+      renderer->settings().timePasses = true;
+      s.timePasses = true;
+    }
   if (windowed) engine::Audio::get().open();  // a headless run plays no sound
 
   Clock::time_point bootStart = Clock::now();

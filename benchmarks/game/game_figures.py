@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Whole-game figures, each printed beside its floor or goal: headless speed
 (x real time, frame median) over the bot's stages, headless peak memory by
-stages played, and the window (offscreen, 1080x1920) against the floor
-program. Builds are run in turn, interleaved, so that a busy machine slows all
-alike; every time figure is the median of the runs.
+stages played, the window (offscreen, 1080x1920) against the floor program
+with each build's ratio to it, and each render pass's time and share. Builds
+are run in turn, interleaved, so that a busy machine slows all alike; every
+figure is the median of the runs.
 
-  game_figures.py [--runs 5] [--only headless,memory,window] [--label=binary ...]
+  game_figures.py [--runs 5] [--only headless,memory,window,passes] [label=binary ...]
 
 Without a binary it measures build/release/app/answer-arena. Pass two
 (before=old/answer-arena after=build/release/app/answer-arena) to compare.
@@ -90,25 +91,43 @@ def medians(samples):
 
 
 def table(title, rows, floor_row=None, goals=None):
+    """One line per figure: each build's median, then (with a floor) the
+    floor's and each build's ratio to it, then the goal."""
     print(f"\n{title}")
     keys = list(next(iter(rows.values())).keys())
-    print(f"  {'figure':28s}" + "".join(f"{label:>14s}" for label in rows) +
-          (f"{'floor':>14s}" if floor_row else "") + (f"{'ratio':>9s}" if floor_row else "") +
-          ("   goal" if goals else ""))
+    header = f"  {'figure':28s}" + "".join(f"{label:>14s}" for label in rows)
+    if floor_row:
+        header += f"{'floor':>14s}" + "".join(f"{label + ' ratio':>14s}" for label in rows)
+    print(header + ("   goal" if goals else ""))
     for k in keys:
         line = f"  {k:28s}" + "".join(f"{r[k]:14.4f}" for r in rows.values())
         if floor_row:
-            last = list(rows.values())[-1][k]
-            line += f"{floor_row[k]:14.4f}{last / floor_row[k] if floor_row[k] else float('nan'):8.2f}x"
+            line += f"{floor_row[k]:14.4f}"
+            line += "".join(f"{r[k] / floor_row[k] if floor_row[k] else float('nan'):13.2f}x" for r in rows.values())
         if goals and k in goals:
             line += f"   {goals[k]}"
         print(line)
 
 
+PASSES = ("shadow map", "opaque", "glass and pictures", "UI")
+
+
+def passes(game, frames):
+    """Each render pass's median ms over the run, the GPU waited for after each
+    (AA_RENDER_PASS_TIMES=1), and its share of the four."""
+    env = {"SDL_VIDEODRIVER": "offscreen", "AA_RENDER_PASS_TIMES": "1"}
+    out, _, _ = run([game, "--window", "1080x1920", "--frames", str(frames), "--seed", "1"], env)
+    ms = {name: number(re.escape(name) + r" ([\d.]+) \(", out) for name in PASSES}
+    total = sum(ms.values())
+    figures = {f"{name} ms": v for name, v in ms.items()}
+    figures.update({f"{name} share %": 100 * v / total if total else float("nan") for name, v in ms.items()})
+    return figures
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--runs", type=int, default=5)
-    ap.add_argument("--only", default="headless,memory,window")
+    ap.add_argument("--only", default="headless,memory,window,passes")
     ap.add_argument("--frames", type=int, default=300)
     ap.add_argument("builds", nargs="*", help="label=path of an answer-arena binary")
     a = ap.parse_args()
@@ -142,6 +161,14 @@ def main():
               {label: medians(s) for label, s in samples.items()}, medians(floors) if floors else None,
               goals={"first frame ms": "<= 2x floor", "peak RSS MiB": "<= 1.5x floor",
                      "CPU all threads ms/frame": "<= 4x floor", "main-thread CPU p95 ms": "<= 2"})
+
+    if "passes" in parts:
+        samples = {label: [] for label in builds}
+        for _ in range(a.runs):
+            for label, game in builds.items():
+                samples[label].append(passes(game, a.frames))
+        table(f"render passes, offscreen 1080x1920, {a.frames} frames (each waited for), median of {a.runs}",
+              {label: medians(s) for label, s in samples.items()})
 
 
 if __name__ == "__main__":

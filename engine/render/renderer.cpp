@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <tuple>
 
 #include "engine/core/log.h"
@@ -23,6 +24,12 @@
 namespace engine {
 
 namespace {
+
+// Rows of a picture flipped for upload at a time: about this many bytes.
+constexpr size_t kUploadBandBytes = 256 * 1024;
+
+// Longest wait for a frame in flight (then the frame goes on regardless).
+constexpr GLuint64 kFenceWaitNanoseconds = 1'000'000'000;
 
 // Attribute locations shared by the mesh programs; 3..9 are per instance.
 enum : GLuint { kPosition = 0, kNormal = 1, kUv = 2, kModel = 3, kColor = 7, kUvTransform = 8, kParams = 9 };
@@ -87,11 +94,13 @@ float lightVisible(vec3 n, vec3 l) {
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = 0.0006 + 0.002 * (1.0 - clamp(dot(n, l), 0.0, 1.0));
+  // Four taps, each filtered over 2 x 2 texels by the comparison sampler and
+  // 1.5 texels apart: the soft edge of a 3 x 3 grid of taps at under half the cost.
   float sum = 0.0;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x)
-      sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - bias));
-  return sum / 9.0;
+  for (int y = 0; y <= 1; ++y)
+    for (int x = 0; x <= 1; ++x)
+      sum += texture(uShadowMap, vec3(p.xy + (vec2(float(x), float(y)) - 0.5) * 1.5 * uShadowTexel, p.z - bias));
+  return sum / 4.0;
 }
 
 void main() {
@@ -257,8 +266,12 @@ struct Renderer::Gpu {
   std::vector<Instance> instances;
   std::vector<Batch> shadowBatches, opaqueBatches, transparentBatches;
 
+  // Fences at the ends of the frames the GPU may still be drawing, oldest first.
+  std::deque<GLsync> inFlight;
+
   Gpu() { liveGenerations().push_back(generation); }
   ~Gpu() {
+    for (GLsync fence : inFlight) glDeleteSync(fence);
     auto& live = liveGenerations();
     live.erase(std::remove(live.begin(), live.end(), generation), live.end());
     GLuint buffers[] = {instanceBuffer, uiVertices, uiIndices};
@@ -293,12 +306,27 @@ struct Renderer::Gpu {
     garbage.resize(kept);
   }
 
+  // Ends a frame: once more than `limit` frames are queued, waits for the
+  // oldest to be drawn. A driver that never blocks on swap (offscreen, or a
+  // software rasteriser behind) would otherwise let frames pile up, each
+  // holding its commands and buffers in memory.
+  void throttle(int limit) {
+    inFlight.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+    while (static_cast<int>(inFlight.size()) > std::max(limit, 1)) {
+      glClientWaitSync(inFlight.front(), GL_SYNC_FLUSH_COMMANDS_BIT, kFenceWaitNanoseconds);
+      glDeleteSync(inFlight.front());
+      inFlight.pop_front();
+    }
+  }
+
   bool ensureShadowMap(int size) {
     if (shadowTexture && shadowSize == size) return shadowComplete;
     if (!shadowTexture) glGenTextures(1, &shadowTexture);
     if (!shadowFramebuffer) glGenFramebuffers(1, &shadowFramebuffer);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // 16 bits: over the light box's depth (about 120 m) a step is under 2 mm,
+    // far finer than the bias, at half the memory and clearing of 24 bits.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -416,14 +444,21 @@ struct Renderer::Gpu {
     if (!slot.texture) glGenTextures(1, &slot.texture);
     glBindTexture(GL_TEXTURE_2D, slot.texture);
     // Texture rows are stored top first; GL's first row is the bottom (v = 0).
+    // Flipped a band at a time, so that no second copy of a big picture is made.
     int w = texture.width(), h = texture.height();
-    std::vector<uint8_t> flipped(texture.pixels().size());
+    const std::vector<uint8_t>& pixels = texture.pixels();
     size_t rowBytes = static_cast<size_t>(w) * 4;
-    for (int y = 0; y < h; ++y)
-      std::memcpy(&flipped[static_cast<size_t>(y) * rowBytes],
-                  &texture.pixels()[static_cast<size_t>(h - 1 - y) * rowBytes], rowBytes);
+    int bandRows = static_cast<int>(std::clamp<size_t>(kUploadBandBytes / std::max<size_t>(rowBytes, 1), 1, std::max(h, 1)));
+    std::vector<uint8_t> band(static_cast<size_t>(bandRows) * rowBytes);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    for (int y0 = 0; y0 < h; y0 += bandRows) {
+      int rows = std::min(bandRows, h - y0);
+      for (int r = 0; r < rows; ++r)
+        std::memcpy(&band[static_cast<size_t>(r) * rowBytes], &pixels[static_cast<size_t>(h - 1 - y0 - r) * rowBytes],
+                    rowBytes);
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+    }
     bool nearest = texture.filter == Texture::Filter::Nearest;
     GLint wrap = texture.wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -436,6 +471,7 @@ struct Renderer::Gpu {
     } else {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
     }
+    texture.releasePixels();
     return slot.texture;
   }
 
@@ -531,6 +567,7 @@ void Renderer::render(Scene& scene) {
   }
   Clock::time_point beforePresent = Clock::now();
   if (settings_.present) window_->swap();
+  gpu_->throttle(settings_.framesInFlight);
   stats_.prepareSeconds = seconds(start, prepared);
   stats_.submitSeconds = seconds(prepared, submitted);
   stats_.presentSeconds = seconds(beforePresent, Clock::now());
@@ -692,8 +729,11 @@ void Renderer::prepare(Scene& scene, Vec2i viewport) {
       item.depth = dot(c - cameraPosition, cameraForward);
       (item.transparent ? g.transparent : g.opaque).push_back(&item);
     }
+    // Grouped by state for batching; within a group nearest first, so that
+    // hidden fragments fail the depth test before shading.
     auto byState = [](const Item* a, const Item* b) {
-      return std::tie(a->doubleSided, a->texture, a->mesh) < std::tie(b->doubleSided, b->texture, b->mesh);
+      return std::tie(a->doubleSided, a->texture, a->mesh, a->depth) <
+             std::tie(b->doubleSided, b->texture, b->mesh, b->depth);
     };
     std::stable_sort(g.opaque.begin(), g.opaque.end(), byState);
     std::stable_sort(g.casters.begin(), g.casters.end(),
@@ -731,7 +771,20 @@ void Renderer::submit() {
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
-  if (!f.camera) {
+  // A screen that hides the whole frame under an opaque layer (a loading
+  // screen, a full-screen panel) needs neither the scene nor the UI below it.
+  size_t firstUi = 0;
+  const Texture* white = Texture::white().get();
+  for (size_t i = uiList_.commands().size(); i-- > 0;) {
+    const Texture* t = uiList_.commands()[i].texture;
+    if ((!t || t == white) && uiList_.coversOpaquely(i, {static_cast<float>(viewport.x), static_cast<float>(viewport.y)})) {
+      firstUi = i;
+      stats_.sceneHidden = true;
+      break;
+    }
+  }
+
+  if (!f.camera || stats_.sceneHidden) {
     glClearColor(0.08f, 0.08f, 0.1f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   } else {
@@ -840,7 +893,8 @@ void Renderer::submit() {
     glEnable(GL_SCISSOR_TEST);
     const Texture* bound = nullptr;
     bool anyBound = false;
-    for (const UiDrawCommand& cmd : uiList_.commands()) {
+    for (size_t i = firstUi; i < uiList_.commands().size(); ++i) {
+      const UiDrawCommand& cmd = uiList_.commands()[i];
       if (cmd.indexCount == 0) continue;
       float x0 = std::max(cmd.clip.x0, 0.0f), y0 = std::max(cmd.clip.y0, 0.0f);
       float x1 = std::min(cmd.clip.x1, static_cast<float>(viewport.x));

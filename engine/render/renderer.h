@@ -3,8 +3,11 @@
 // the mesh of its MeshFilter) and SpriteRenderer, culls them against the view,
 // draws the shadow map of the DirectionalLight, the opaque objects grouped by
 // mesh and texture (one instanced draw per group), then the transparent ones
-// back to front, then the UI in window pixels. Meshes and textures go to the
-// GPU on first use and again when their version changes.
+// back to front, then the UI in window pixels. A UI layer that hides the whole
+// frame under opaque colour spares the scene and the UI under it. Meshes and
+// textures go to the GPU on first use and again when their version changes;
+// pictures that can be decoded again then drop their CPU copy. At most
+// `framesInFlight` frames are queued for the GPU at a time.
 //
 // Without a window (headless) the renderer draws nothing and only empties the
 // UI draw list each frame, so the same scene set-up runs in both modes.
@@ -34,6 +37,8 @@ struct RenderSettings {
   bool batching = true;
   // Swap buffers at the end of render(); tests that read pixels afterwards turn it off.
   bool present = true;
+  // Frames queued for the GPU before render() waits for the oldest to be drawn.
+  int framesInFlight = 2;
   // Waits for the GPU after each pass to time it (RenderStats::passSeconds):
   // for finding where a frame's fill goes, never for play, as it stalls.
   bool timePasses = false;
@@ -49,6 +54,8 @@ struct RenderStats {
   int objects = 0;  // drawn after culling
   int culled = 0;
   int triangles = 0;
+  // An opaque UI layer hid the whole frame: the scene's passes were skipped.
+  bool sceneHidden = false;
   // Wall-clock seconds of the last frame's parts: gathering and batching on
   // the CPU, issuing the GL calls, and presenting (where a driver waits for
   // the GPU, or a software rasteriser does its work).

@@ -21,6 +21,18 @@ std::shared_ptr<Texture> Texture::deferred(int width, int height, Decoder decode
   return texture;
 }
 
+std::shared_ptr<Texture> Texture::reloadable(int width, int height, Decoder decode, std::string name) {
+  auto texture = deferred(width, height, decode, std::move(name));
+  texture->reload_ = std::move(decode);
+  return texture;
+}
+
+void Texture::releasePixels() const {
+  if (!reload_ || decode_) return;
+  std::vector<uint8_t>().swap(pixels_);
+  decode_ = reload_;
+}
+
 void Texture::decodeNow() const {
   Decoder decode = std::move(decode_);
   decode_ = nullptr;

@@ -26,6 +26,9 @@ class Texture {
   // (filled opaque white where it falls short, as a failed decode does).
   using Decoder = std::function<std::vector<uint8_t>()>;
   static std::shared_ptr<Texture> deferred(int width, int height, Decoder decode, std::string name = {});
+  // A deferred picture whose decoder can run again (a file kept in memory):
+  // once the GPU holds its copy the CPU's can go (releasePixels).
+  static std::shared_ptr<Texture> reloadable(int width, int height, Decoder decode, std::string name = {});
   // A small magenta-and-black checker shown where a picture could not be loaded.
   static std::shared_ptr<Texture> placeholder();
   static std::shared_ptr<Texture> white();
@@ -41,11 +44,17 @@ class Texture {
   // False while a deferred picture has not been decoded yet.
   bool decoded() const { return !decode_; }
   // Change pixels in place (a glyph atlas growing); the next draw re-uploads.
+  // Edited pixels cannot be decoded again: the texture stops being reloadable.
   std::vector<uint8_t>& editPixels() {
     if (decode_) decodeNow();
+    reload_ = nullptr;
     ++version_;
     return pixels_;
   }
+  // The renderer, after uploading: a reloadable texture frees its pixels
+  // (decoded again if they are asked for); any other keeps them.
+  void releasePixels() const;
+  bool isReloadable() const { return static_cast<bool>(reload_); }
   uint64_t version() const { return version_; }
 
   Filter filter = Filter::Linear;
@@ -62,6 +71,7 @@ class Texture {
   int height_;
   mutable std::vector<uint8_t> pixels_;
   mutable Decoder decode_;
+  Decoder reload_;  // set while the pixels can be decoded again
   std::string name_;
   uint64_t version_ = 1;
 };

@@ -39,6 +39,12 @@ class UiDrawList {
   // A quad from four corners in order bottom-left, bottom-right, top-right, top-left.
   void addQuad(const Texture* texture, const ClipRect& clip, const UiVertex corners[4]);
 
+  // Whether command `index` has a quad that fills the rectangle (0, 0) to
+  // `size` with fully opaque vertex colours, unclipped: what is drawn before it
+  // there cannot be seen if its texture is opaque too. Quads are found as the
+  // pairs of triangles that addQuad and the UI's meshes emit.
+  bool coversOpaquely(size_t index, Vec2 size) const;
+
   const std::vector<UiVertex>& vertices() const { return vertices_; }
   const std::vector<uint32_t>& indices() const { return indices_; }
   const std::vector<UiDrawCommand>& commands() const { return commands_; }

@@ -52,6 +52,16 @@ TEST_F(PictureLoader, DecodesOnlyWhenThePixelsAreFirstAskedFor) {
   EXPECT_EQ(sprite->size, (Vec2{4, 2}));  // from the header
   EXPECT_EQ(sprite->texture->pixels().size(), 4u * 2 * 4);
   EXPECT_TRUE(sprite->texture->decoded());
+  // Once the GPU has it the pixels can go, and come back the same from the file;
+  // edited ones cannot, so they stay.
+  std::vector<uint8_t> decoded = sprite->texture->pixels();
+  sprite->texture->releasePixels();
+  EXPECT_FALSE(sprite->texture->decoded());
+  EXPECT_EQ(sprite->texture->pixels(), decoded);
+  sprite->texture->editPixels()[0] = 7;
+  sprite->texture->releasePixels();
+  EXPECT_TRUE(sprite->texture->decoded());
+  EXPECT_EQ(sprite->texture->pixels()[0], 7);
 
   // A header that promises a picture whose data is cut: magenta once drawn, and said why then.
   auto file = resources.readBytes("tiny", {".png"});
@@ -71,6 +81,9 @@ TEST_F(PictureLoader, DecodesOnlyWhenThePixelsAreFirstAskedFor) {
   ASSERT_EQ(px.size(), 4u * 2 * 4);
   EXPECT_EQ((std::vector<uint8_t>(px.begin(), px.begin() + 4)), (std::vector<uint8_t>{255, 0, 255, 255}));
   EXPECT_TRUE(capture.contains("picture \"cut\" refused"));
+  cut->texture->releasePixels();  // as once drawn: decoded again when asked, said no more
+  EXPECT_EQ(cut->texture->pixels()[0], 255);
+  EXPECT_EQ(capture.lines().size(), 1u) << "said once only";
   EXPECT_EQ(cut->texture->editPixels().size(), 4u * 2 * 4);
   EXPECT_EQ(capture.lines().size(), 1u) << "decoded once only";
   std::filesystem::remove_all(folder);

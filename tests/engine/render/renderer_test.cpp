@@ -183,6 +183,28 @@ TEST(Renderer, ChangedPixelsAreUploadedAgain) {
   EXPECT_EQ(c.g, 255);
 }
 
+TEST(Renderer, AReloadablePictureKeepsOnlyItsGpuCopyOnceDrawn) {
+  int decodes = 0;
+  auto picture = Texture::reloadable(1, 1, [&decodes] {
+    ++decodes;
+    return std::vector<uint8_t>{255, 0, 0, 255};
+  });
+  auto m = std::make_shared<Material>();
+  m->texture = picture;
+  m->unlit = true;
+  for (int window = 0; window < 2; ++window) {  // the second window's context uploads it afresh
+    OffscreenView view(64, 64);
+    ASSERT_TRUE(view.ok());
+    addCamera(*view.scene, {0, 0, -5}, {0, 0, 0});
+    addMesh(*view.scene, "quad", Mesh::quad({10, 10}), m, {});
+    EXPECT_EQ(at(view.frame(), 32, 32).r, 255);
+    EXPECT_FALSE(picture->decoded()) << "the CPU copy is let go";
+    EXPECT_EQ(at(view.frame(), 32, 32).r, 255);
+    EXPECT_EQ(decodes, window + 1) << "decoded once per upload";
+  }
+  EXPECT_EQ(picture->pixels(), (std::vector<uint8_t>{255, 0, 0, 255})) << "decoded again when asked";
+}
+
 TEST(Renderer, WorldPicturesShowTheirSpriteTheRightWayUp) {
   OffscreenView view(100, 100);
   ASSERT_TRUE(view.ok());
@@ -229,6 +251,52 @@ TEST(Renderer, DrawsTheUiListInWindowPixelsOverTheSceneAndClipsIt) {
   EXPECT_TRUE(view.renderer->uiDrawList().commands().empty());
   view.frame();
   EXPECT_EQ(view.renderer->stats().uiDrawCalls, 0);
+}
+
+TEST(Renderer, AnOpaqueFullScreenLayerHidesTheSceneAndTheUiUnderIt) {
+  OffscreenView view(100, 100);
+  ASSERT_TRUE(view.ok());
+  Scene& s = *view.scene;
+  addCamera(s, {0, 0, -5}, {0, 0, 0});
+  addSun(s);
+  auto red = colored({1, 0, 0, 1});
+  red->unlit = true;
+  addMesh(s, "wall", Mesh::quad({100, 100}), red, {});
+  auto quad = [&](float x0, float y0, float x1, float y1, Rgba c, ClipRect clip = {}) {
+    UiVertex v[4] = {{{x0, y0}, {0, 0}, c}, {{x1, y0}, {1, 0}, c}, {{x1, y1}, {1, 1}, c}, {{x0, y1}, {0, 1}, c}};
+    view.renderer->uiDrawList().addQuad(nullptr, clip, v);
+  };
+  const ClipRect left{0, 0, 50, 100};
+  struct Case {
+    const char* what;
+    Rgba layer;
+    ClipRect clip;
+    bool hides;
+  } cases[] = {
+      {"opaque", {0, 0, 1, 1}, {}, true},
+      {"translucent", {0, 0, 1, 0.5f}, {}, false},
+      {"clipped to the left half", {0, 0, 1, 1}, left, false},
+  };
+  for (const Case& c : cases) {
+    quad(0, 0, 30, 30, {0, 1, 0, 1}, ClipRect{0, 0, 40, 100});  // under the layer
+    quad(0, 0, 100, 100, c.layer, c.clip);
+    quad(60, 60, 90, 90, {1, 1, 1, 1}, ClipRect{50, 0, 100, 100});  // over it
+    Image frame = view.frame();
+    const RenderStats& stats = view.renderer->stats();
+    EXPECT_EQ(stats.sceneHidden, c.hides) << c.what;
+    EXPECT_EQ(stats.sceneDrawCalls == 0, c.hides) << c.what;
+    EXPECT_EQ(stats.uiDrawCalls, c.hides ? 2 : 3) << c.what;
+    EXPECT_EQ(at(frame, 75, 75).g, 255) << c.what << ": the layer over it is drawn";
+    if (c.hides) {
+      Rgb under = at(frame, 10, 10), middle = at(frame, 40, 50);
+      EXPECT_EQ(under.b, 255) << "the layer, not what it hides";
+      EXPECT_EQ(under.g, 0);
+      EXPECT_EQ(middle.r, 0);
+      EXPECT_EQ(middle.b, 255);
+    } else {
+      EXPECT_GT(at(frame, 75, 20).r, 100) << c.what << ": the scene shows through";
+    }
+  }
 }
 
 TEST(Renderer, SurvivesBadMeshesAndAMissingCamera) {
