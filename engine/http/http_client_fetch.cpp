@@ -12,7 +12,13 @@
 //
 // Emscripten 3.1.6 does not abort the request when a fetch is closed early,
 // and the request would later write into the freed record: a transfer that
-// stops early is aborted in the page first, then closed.
+// stops early is aborted in the page first, then closed. For that the request
+// must exist as soon as emscripten_fetch returns, so its IndexedDB cache is
+// off (-sFETCH_SUPPORT_INDEXEDDB=0, and REPLACE: never looked up): a lookup
+// delays the request, and a transfer cancelled meanwhile left a request that
+// later started from the freed record and called back into it. An address
+// the browser cannot parse would throw out of the request's start, so it is
+// refused first.
 #include "engine/http/http_client.h"
 
 #include <emscripten/emscripten.h>
@@ -34,6 +40,16 @@ using Clock = std::chrono::steady_clock;
 EM_JS(void, aa_abort_fetch_request, (unsigned id), {
   var xhr = Fetch.xhrs[id - 1];
   if (xhr) xhr.abort();
+});
+
+// Whether the browser can parse the address (XMLHttpRequest.open throws otherwise).
+EM_JS(int, aa_url_parses, (const char* url), {
+  try {
+    new URL(UTF8ToString(url));
+    return 1;
+  } catch (e) {
+    return 0;
+  }
 });
 
 // The address the reply finally came from, after the browser's redirects.
@@ -87,6 +103,15 @@ HttpRequestId HttpClient::get(std::string_view url, HttpBodyKind kind, HttpCallb
     return id;
   }
   ObjectId ownerId = owner ? owner->objectId() : ObjectId{};
+  if (!aa_url_parses(std::string(url).c_str())) {
+    HttpResponse response;
+    response.networkError = true;
+    response.error = "not an address the browser can parse";
+    response.url = std::string(url);
+    log::warn("http: refused \"%s\": %s", addressForLog(url).c_str(), response.error.c_str());
+    finished_.push_back({id, std::move(response), std::move(callback), ownerId, owner != nullptr});
+    return id;
+  }
 
   auto transfer = std::make_unique<Transfer>();
   transfer->client = this;
@@ -101,15 +126,18 @@ HttpRequestId HttpClient::get(std::string_view url, HttpBodyKind kind, HttpCallb
   emscripten_fetch_attr_t attr;
   emscripten_fetch_attr_init(&attr);
   std::snprintf(attr.requestMethod, sizeof attr.requestMethod, "GET");
-  attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+  attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_REPLACE;
   attr.timeoutMSecs = static_cast<unsigned long>(limits_.totalTimeoutMs);
   attr.userData = transfer.get();
+  // `fetch` is set here too: a request that fails to start calls back before emscripten_fetch returns.
   attr.onsuccess = [](emscripten_fetch_t* f) {
     auto* t = static_cast<Transfer*>(f->userData);
+    t->fetch = f;
     t->client->complete(t->id, false);
   };
   attr.onerror = [](emscripten_fetch_t* f) {
     auto* t = static_cast<Transfer*>(f->userData);
+    t->fetch = f;
     t->client->complete(t->id, true);
   };
   attr.onprogress = [](emscripten_fetch_t* f) {
@@ -119,8 +147,9 @@ HttpRequestId HttpClient::get(std::string_view url, HttpBodyKind kind, HttpCallb
   };
   Transfer* raw = transfer.get();
   transfers_.emplace(id, std::move(transfer));
-  // The browser starts the request later, from its own event loop: no callback runs in here.
-  raw->fetch = emscripten_fetch(&attr, raw->response.url.c_str());
+  emscripten_fetch_t* fetch = emscripten_fetch(&attr, raw->response.url.c_str());
+  // Unless it failed to start (then it is already finished), the request runs from the browser's event loop.
+  if (transfers_.count(id)) raw->fetch = fetch;
   return id;
 }
 
