@@ -4,12 +4,6 @@
 #include "engine/http/http_picture.h"
 #include "engine/render/picture_loader.h"
 
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-#define AA_PICTURE_DECODER_THREAD 0
-#else
-#define AA_PICTURE_DECODER_THREAD 1
-#endif
-
 namespace engine {
 
 PictureDecoder::~PictureDecoder() {
@@ -28,9 +22,7 @@ void PictureDecoder::decode(std::vector<uint8_t> bytes, std::string name, int ma
   {
     std::lock_guard lock(mutex_);
     queued_.push_back(std::move(job));
-#if AA_PICTURE_DECODER_THREAD
     if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
-#endif
   }
   wake_.notify_one();
 }
@@ -68,13 +60,6 @@ void PictureDecoder::poll() {
   std::vector<Job> done;
   {
     std::lock_guard lock(mutex_);
-#if !AA_PICTURE_DECODER_THREAD
-    if (!queued_.empty()) {
-      finished_.push_back(std::move(queued_.front()));
-      queued_.pop_front();
-      run(finished_.back());
-    }
-#endif
     done.swap(finished_);
   }
   for (Job& job : done) {

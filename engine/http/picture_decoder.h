@@ -4,7 +4,8 @@
 // each finished texture to its callback on the calling thread and writes the
 // log line of a refused one there, so callbacks and log sinks never see the
 // worker. A job started with an owner is dropped without a callback once the
-// owner is gone. Builds without threads decode one picture per poll instead.
+// owner is gone. The browser build has no threads: there the page's own
+// worker script (picture-worker.js, picture_worker.cpp) decodes.
 #pragma once
 
 #include <condition_variable>
@@ -52,6 +53,9 @@ class PictureDecoder {
   };
   static void run(Job& job);
   void work();
+  // A job handed to the page's worker; it outlives this decoder if need be.
+  struct WorkerCall;
+  std::vector<WorkerCall*> workerCalls_;
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;

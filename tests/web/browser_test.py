@@ -62,12 +62,15 @@ def open_browser(profile):
     return driver
 
 
-def wait_for(what, condition, timeout):
+def wait_for(what, condition, timeout, driver=None):
+    """Polls condition; with a driver, a page error (the module aborted, a crash) ends the wait at once."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         value = condition()
         if value:
             return value
+        if driver and any(line.startswith("page error:") for line in page_log(driver)):
+            raise Failure(f"the page failed while waiting for {what}")
         time.sleep(0.1)
     raise Failure(f"timed out after {timeout:.0f} s waiting for {what}")
 
@@ -78,7 +81,7 @@ def page_log(driver):
 
 def first_frame_ms(driver, timeout=120):
     return wait_for("the first frame", lambda: driver.execute_script("return window.Module && Module.firstFrameAt"),
-                    timeout)
+                    timeout, driver)
 
 
 def stage_lines(lines):
@@ -169,7 +172,7 @@ def run_test(driver, url, desktop_game, screenshot_dir):
     driver.get(f"{url}?autoplay=1&levels={LEVELS}&seed={SEED}")
     first_frame_ms(driver)
     summary = wait_for("the bot to finish its stages",
-                       lambda: next((l for l in page_log(driver) if l.startswith("autoplay:")), None), 900)
+                       lambda: next((l for l in page_log(driver) if l.startswith("autoplay:")), None), 900, driver)
     lines = stage_lines(page_log(driver))
     print(f"browser: {summary}")
     for line in lines:
@@ -212,7 +215,7 @@ def run_bench(driver, url, page):
     driver.get(f"{url}?autoplay=1&levels={LEVELS}&seed={SEED}")
     first_frame_ms(driver)
     summary = wait_for("the bot to finish", lambda: next((l for l in page_log(driver) if l.startswith("autoplay:")),
-                                                          None), 900)
+                                                          None), 900, driver)
     m = re.search(r"game ([0-9.]+) s in ([0-9.]+) s wall", summary)
     files = ["index.html", "answer-arena.js", "answer-arena.wasm", "answer-arena.data"]
     sizes = {f: os.path.getsize(os.path.join(page, f)) for f in files}
