@@ -5,7 +5,7 @@
 namespace engine {
 namespace {
 
-constexpr uint8_t kEoi = 0xD9, kSos = 0xDA;
+constexpr uint8_t kEoi = 0xD9, kSos = 0xDA, kDht = 0xC4, kProgressive = 0xC2;
 
 uint32_t u16(const uint8_t* p) { return (uint32_t(p[0]) << 8) | p[1]; }
 
@@ -35,6 +35,34 @@ uint64_t blocksOf(const uint8_t* frame, uint32_t length) {
   return blocks;
 }
 
+// Marks the Huffman tables a DHT segment defines: bit n of dc or ac for id n.
+void noteTables(const uint8_t* body, size_t length, unsigned& dc, unsigned& ac) {
+  size_t at = 0;
+  while (at + 17 <= length) {
+    const uint8_t kind = body[at] >> 4, id = body[at] & 15;
+    size_t symbols = 0;
+    for (size_t i = 1; i <= 16; ++i) symbols += body[at + i];
+    if (kind <= 1 && id <= 3) (kind ? ac : dc) |= 1u << id;
+    at += 17 + symbols;
+  }
+}
+
+// True when every table the scan decodes with was defined before it: stb
+// decodes with whatever memory an undefined table holds.
+bool scanTablesDefined(const uint8_t* body, size_t length, bool progressive, unsigned dc, unsigned ac) {
+  const size_t components = length > 0 ? body[0] : 0;
+  if (length < 4 + 2 * components) return true;  // stb refuses the header itself
+  const uint8_t spectralStart = body[1 + 2 * components], approximationHigh = body[3 + 2 * components] >> 4;
+  const bool needsDc = !progressive || (spectralStart == 0 && approximationHigh == 0);
+  const bool needsAc = !progressive || spectralStart > 0;
+  for (size_t c = 0; c < components; ++c) {
+    const unsigned dcId = body[2 + 2 * c] >> 4, acId = body[2 + 2 * c] & 15;
+    if (needsDc && (dcId > 3 || !(dc & (1u << dcId)))) return false;
+    if (needsAc && (acId > 3 || !(ac & (1u << acId)))) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool isJpeg(const uint8_t* data, size_t size) { return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF; }
@@ -45,6 +73,8 @@ std::string jpegRefusal(const uint8_t* data, size_t size) {
   size_t at = 2;
   const uint8_t* frame = nullptr;
   uint32_t frameLength = 0;
+  bool progressive = false;
+  unsigned dcTables = 0, acTables = 0;
   int scans = 0;
   uint64_t entropyBytes = 0;
   while (true) {
@@ -66,10 +96,14 @@ std::string jpegRefusal(const uint8_t* data, size_t size) {
       if (length < 8) return "its frame header is malformed";
       frame = body;
       frameLength = length - 2;
+      progressive = marker == kProgressive;
       continue;
     }
+    if (marker == kDht) noteTables(body, length - 2, dcTables, acTables);
     if (marker != kSos) continue;
     if (!frame) return "its image data comes before its frame header";
+    if (!scanTablesDefined(body, length - 2, progressive, dcTables, acTables))
+      return "its image data uses a Huffman table the file does not define";
     if (++scans > kMaxJpegScans) return "it has more than " + std::to_string(kMaxJpegScans) + " scans";
     // The entropy-coded data runs to the next marker: a 0xFF that is neither
     // a stuffed zero nor a restart marker.

@@ -1,7 +1,8 @@
 // JPEGs measured against the size they declare before stb_image decodes them:
 // well-formed baseline and progressive files decode; a file cut short, one
-// whose data is far too little for its size, and one of too many scans are
-// refused from their markers alone, as is any format but PNG and JPEG.
+// whose data is far too little for its size, one of too many scans and one
+// whose scan uses a Huffman table it never defines are refused from their
+// markers alone, as is any format but PNG and JPEG.
 #include "engine/render/jpeg_bounds.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,28 @@ TEST(JpegBounds, ACutShortJpegIsRefusedFromItsMarkers) {
       ASSERT_EQ(capture.lines().size(), 1u);
       EXPECT_NE(capture.lines()[0].text.find("cut short"), std::string::npos) << capture.lines()[0].text;
     }
+  }
+}
+
+TEST(JpegBounds, AScanWithAHuffmanTableTheFileNeverDefinesIsRefused) {
+  // The fuzzer's find: small.jpg with its AC table 0 turned into a second DC
+  // table 0, so the luma scan decodes with an AC table never defined (stb
+  // then reads wherever that table's memory points).
+  std::ifstream in(std::string(AA_SOURCE_DIR) + "/tests/fixtures/render/small.jpg", std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t secondTable = 177 + 17 + 12;  // after the DHT header and the 12-symbol DC table 0
+  ASSERT_GT(bytes.size(), secondTable);
+  ASSERT_EQ(bytes[secondTable], 0x10) << "AC table 0";
+  bytes[secondTable] = 0x00;
+  // And a progressive file whose AC scans name AC table 1, never defined.
+  std::vector<uint8_t> progressive = makeJpeg(16, 16, 1, true, 3);
+  for (size_t at = 0; at + 9 < progressive.size(); ++at) {
+    if (progressive[at] == 0xFF && progressive[at + 1] == 0xDA && progressive[at + 7] == 1) progressive[at + 6] = 0x01;
+  }
+  const char* refusal = "its image data uses a Huffman table the file does not define";
+  for (const Case& c : {Case{"undefined AC table", bytes, 0, refusal},
+                        Case{"undefined progressive AC table", progressive, 0, refusal}}) {
+    expectDecodedOrRefused(c);
   }
 }
 
