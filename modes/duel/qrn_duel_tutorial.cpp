@@ -61,7 +61,9 @@ void Qrn_DuelTutorial::onUpdate() {
     Hide(nullptr);
     return;
   }
-  if (player->HitThrows() > 0) {
+  // The player lives across stages: only hits made while the lesson is up count.
+  if (hitsBefore < 0) hitsBefore = player->HitThrows();
+  if (player->HitThrows() > hitsBefore) {
     UserData::OnTutorialShown(UserData::kTutorialDuel);
     Finish(player);
     return;

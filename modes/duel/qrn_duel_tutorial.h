@@ -65,6 +65,7 @@ class Qrn_DuelTutorial final : public engine::Component {
   bool isDone = false;
   bool isArcShown = false;
   float idle = 0;  // seconds since the last touch
+  int32_t hitsBefore = -1;  // the player's hits when the lesson began
   engine::Vec2 drag;       // that throws at the gate, pixels
   engine::Vec2 dragShort;  // that throws short of it
 };
