@@ -893,6 +893,7 @@ void Renderer::submit() {
     glEnable(GL_SCISSOR_TEST);
     const Texture* bound = nullptr;
     bool anyBound = false;
+    bool blending = true;
     for (size_t i = firstUi; i < uiList_.commands().size(); ++i) {
       const UiDrawCommand& cmd = uiList_.commands()[i];
       if (cmd.indexCount == 0) continue;
@@ -902,7 +903,17 @@ void Renderer::submit() {
       if (x1 <= x0 || y1 <= y0) continue;
       auto ix0 = static_cast<GLint>(std::floor(x0)), iy0 = static_cast<GLint>(std::floor(y0));
       glScissor(ix0, iy0, static_cast<GLsizei>(std::ceil(x1)) - ix0, static_cast<GLsizei>(std::ceil(y1)) - iy0);
-      const Texture* texture = cmd.texture ? cmd.texture : Texture::white().get();
+      const Texture* texture = cmd.texture ? cmd.texture : white;
+      // Opaque colour on the white texture covers what is under it whatever the
+      // blend; without blending the rasteriser need not read the frame back.
+      bool blend = !(cmd.opaqueColors && texture == white);
+      if (blend != blending) {
+        if (blend)
+          glEnable(GL_BLEND);
+        else
+          glDisable(GL_BLEND);
+        blending = blend;
+      }
       if (!anyBound || texture != bound) {
         glBindTexture(GL_TEXTURE_2D, g.upload(*texture));
         bound = texture;

@@ -19,6 +19,7 @@ void UiDrawList::addTriangles(const Texture* texture, const ClipRect& clip, cons
   }
   auto base = static_cast<uint32_t>(vertices_.size());
   vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
+  for (size_t i = 0; i < vertexCount; ++i) commands_.back().opaqueColors &= vertices[i].color.a >= 1;
   for (size_t i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
   commands_.back().indexCount += static_cast<uint32_t>(indexCount);
 }

@@ -28,6 +28,7 @@ struct UiDrawCommand {
   ClipRect clip;
   uint32_t firstIndex = 0;
   uint32_t indexCount = 0;
+  bool opaqueColors = true;  // every vertex fully opaque: with an opaque texture it needs no blending
 };
 
 class UiDrawList {
