@@ -445,19 +445,33 @@ struct Renderer::Gpu {
     glBindTexture(GL_TEXTURE_2D, slot.texture);
     // Texture rows are stored top first; GL's first row is the bottom (v = 0).
     // Flipped a band at a time, so that no second copy of a big picture is made.
+    // Coverage goes up as luminance-alpha (white, then the byte): two bytes a
+    // texel on the GPU, and the shaders sample it as they sample colour.
     int w = texture.width(), h = texture.height();
     const std::vector<uint8_t>& pixels = texture.pixels();
-    size_t rowBytes = static_cast<size_t>(w) * 4;
+    bool coverage = texture.format() == Texture::Format::Coverage8;
+    GLenum format = coverage ? GL_LUMINANCE_ALPHA : GL_RGBA;
+    size_t rowBytes = static_cast<size_t>(w) * (coverage ? 2 : 4);
+    size_t sourceRowBytes = static_cast<size_t>(w) * static_cast<size_t>(texture.bytesPerPixel());
     int bandRows = static_cast<int>(std::clamp<size_t>(kUploadBandBytes / std::max<size_t>(rowBytes, 1), 1, std::max(h, 1)));
     std::vector<uint8_t> band(static_cast<size_t>(bandRows) * rowBytes);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_LUMINANCE_ALPHA : GL_RGBA8, w, h, 0, format, GL_UNSIGNED_BYTE, nullptr);
     for (int y0 = 0; y0 < h; y0 += bandRows) {
       int rows = std::min(bandRows, h - y0);
-      for (int r = 0; r < rows; ++r)
-        std::memcpy(&band[static_cast<size_t>(r) * rowBytes], &pixels[static_cast<size_t>(h - 1 - y0 - r) * rowBytes],
-                    rowBytes);
-      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+      for (int r = 0; r < rows; ++r) {
+        const uint8_t* from = &pixels[static_cast<size_t>(h - 1 - y0 - r) * sourceRowBytes];
+        uint8_t* to = &band[static_cast<size_t>(r) * rowBytes];
+        if (!coverage) {
+          std::memcpy(to, from, rowBytes);
+          continue;
+        }
+        for (int x = 0; x < w; ++x) {
+          to[2 * x] = 255;
+          to[2 * x + 1] = from[x];
+        }
+      }
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, w, rows, format, GL_UNSIGNED_BYTE, band.data());
     }
     bool nearest = texture.filter == Texture::Filter::Nearest;
     GLint wrap = texture.wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;

@@ -4,17 +4,18 @@
 
 namespace engine {
 
-Texture::Texture(int width, int height, std::vector<uint8_t> rgba, std::string name)
-    : width_(width), height_(height), pixels_(std::move(rgba)), name_(std::move(name)) {
-  pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 255);
+Texture::Texture(int width, int height, std::vector<uint8_t> pixels, std::string name, Format format)
+    : width_(width), height_(height), format_(format), pixels_(std::move(pixels)), name_(std::move(name)) {
+  pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * bytesPerPixel(), 255);
 }
 
-std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<uint8_t> rgba, std::string name) {
-  return std::make_shared<Texture>(width, height, std::move(rgba), std::move(name));
+std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<uint8_t> pixels, std::string name,
+                                             Format format) {
+  return std::make_shared<Texture>(width, height, std::move(pixels), std::move(name), format);
 }
 
-std::shared_ptr<Texture> Texture::deferred(int width, int height, Decoder decode, std::string name) {
-  auto texture = std::make_shared<Texture>(0, 0, std::vector<uint8_t>{}, std::move(name));
+std::shared_ptr<Texture> Texture::deferred(int width, int height, Decoder decode, std::string name, Format format) {
+  auto texture = std::make_shared<Texture>(0, 0, std::vector<uint8_t>{}, std::move(name), format);
   texture->width_ = width;
   texture->height_ = height;
   texture->decode_ = std::move(decode);
@@ -37,7 +38,7 @@ void Texture::decodeNow() const {
   Decoder decode = std::move(decode_);
   decode_ = nullptr;
   pixels_ = decode();
-  pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 255);
+  pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * bytesPerPixel(), 255);
 }
 
 std::shared_ptr<Texture> Texture::placeholder() {

@@ -1,5 +1,6 @@
-// A picture in memory (RGBA8, rows top first) that the renderer uploads to the
-// GPU when it has a context. Headless runs keep only the pixels, so code that
+// A picture in memory (RGBA8, or one coverage byte a pixel drawn as white
+// with that alpha; rows top first) that the renderer uploads to the GPU when
+// it has a context. Headless runs keep only the pixels, so code that
 // makes textures runs the same with or without a window. A picture loaded from
 // a file may wait to be decoded until its pixels are first asked for (drawn):
 // its size is known from the file's header before that.
@@ -19,13 +20,17 @@ class Texture {
  public:
   enum class Filter { Linear, Nearest };
   enum class Wrap { Clamp, Repeat };
+  // Coverage8: white whose alpha is the byte (glyphs), a quarter of the memory.
+  enum class Format { Rgba8, Coverage8 };
 
-  Texture(int width, int height, std::vector<uint8_t> rgba, std::string name = {});
-  static std::shared_ptr<Texture> fromPixels(int width, int height, std::vector<uint8_t> rgba, std::string name = {});
+  Texture(int width, int height, std::vector<uint8_t> pixels, std::string name = {}, Format format = Format::Rgba8);
+  static std::shared_ptr<Texture> fromPixels(int width, int height, std::vector<uint8_t> pixels, std::string name = {},
+                                             Format format = Format::Rgba8);
   // Pixels made by `decode` on first use; what it returns is fitted to the size
   // (filled opaque white where it falls short, as a failed decode does).
   using Decoder = std::function<std::vector<uint8_t>()>;
-  static std::shared_ptr<Texture> deferred(int width, int height, Decoder decode, std::string name = {});
+  static std::shared_ptr<Texture> deferred(int width, int height, Decoder decode, std::string name = {},
+                                           Format format = Format::Rgba8);
   // A deferred picture whose decoder can run again (a file kept in memory):
   // once the GPU holds its copy the CPU's can go (releasePixels).
   static std::shared_ptr<Texture> reloadable(int width, int height, Decoder decode, std::string name = {});
@@ -35,6 +40,8 @@ class Texture {
 
   int width() const { return width_; }
   int height() const { return height_; }
+  Format format() const { return format_; }
+  int bytesPerPixel() const { return format_ == Format::Rgba8 ? 4 : 1; }
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
   const std::vector<uint8_t>& pixels() const {
@@ -69,6 +76,7 @@ class Texture {
 
   int width_;
   int height_;
+  Format format_;
   mutable std::vector<uint8_t> pixels_;
   mutable Decoder decode_;
   Decoder reload_;  // set while the pixels can be decoded again

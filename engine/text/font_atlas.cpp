@@ -55,12 +55,9 @@ struct FontAtlas::Unrendered {
   static void render(std::vector<uint8_t>& pixels, int textureWidth, const Glyph& g, std::vector<uint8_t>& coverage) {
     coverage.assign(static_cast<size_t>(g.w) * g.h, 0);
     stbtt_MakeGlyphBitmap(&infoOf(*g.font), coverage.data(), g.w, g.h, g.w, g.scale, g.scale, g.glyph);
-    const int stride = textureWidth * 4;
-    for (int row = 0; row < g.h; ++row) {
-      uint8_t* dst = pixels.data() + static_cast<size_t>(g.y + row) * stride + static_cast<size_t>(g.x) * 4 + 3;
-      const uint8_t* src = coverage.data() + static_cast<size_t>(row) * g.w;
-      for (int col = 0; col < g.w; ++col) dst[col * 4] = src[col];
-    }
+    for (int row = 0; row < g.h; ++row)
+      std::memcpy(pixels.data() + static_cast<size_t>(g.y + row) * textureWidth + g.x,
+                  coverage.data() + static_cast<size_t>(row) * g.w, static_cast<size_t>(g.w));
   }
 };
 
@@ -93,15 +90,14 @@ FontAtlas::~FontAtlas() = default;
 std::shared_ptr<Texture> FontAtlas::blankTexture(int height) {
   const int width = settings_.width;
   std::shared_ptr<Unrendered> unrendered = unrendered_;
+  // Coverage only, drawn as white: filtering never darkens the glyphs' edges.
   return Texture::deferred(width, height, [width, height, unrendered] {
-    // White with no coverage: glyphs are alpha only, so filtering never darkens their edges.
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 0);
-    for (size_t i = 0; i < pixels.size(); i += 4) pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height, 0);
     std::vector<uint8_t> coverage;
     for (const Unrendered::Glyph& g : unrendered->glyphs)
       if (g.y + g.h <= height) Unrendered::render(pixels, width, g, coverage);
     return pixels;
-  }, "FontAtlas");
+  }, "FontAtlas", Texture::Format::Coverage8);
 }
 
 std::vector<std::shared_ptr<const Font>> FontAtlas::gameFonts(Resources& resources) {
@@ -365,10 +361,9 @@ void FontAtlas::grow(int minExtraHeight) {
   const int newHeight = std::min(oldHeight + extra, settings_.maxHeight);
   std::shared_ptr<Texture> texture;
   if (texture_->decoded()) {
-    std::vector<uint8_t> pixels(static_cast<size_t>(settings_.width) * newHeight * 4, 0);
+    std::vector<uint8_t> pixels(static_cast<size_t>(settings_.width) * newHeight, 0);
     std::memcpy(pixels.data(), texture_->pixels().data(), texture_->pixels().size());
-    for (size_t i = texture_->pixels().size(); i < pixels.size(); i += 4) pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
-    texture = Texture::fromPixels(settings_.width, newHeight, std::move(pixels), "FontAtlas");
+    texture = Texture::fromPixels(settings_.width, newHeight, std::move(pixels), "FontAtlas", Texture::Format::Coverage8);
   } else {
     // Never drawn yet: the taller one renders every glyph placed so far when it is.
     texture = blankTexture(newHeight);

@@ -3,7 +3,8 @@
 // and a code point no font has is drawn as the first font's missing-glyph box.
 //
 // Glyphs are coverage bitmaps rendered once at `bakeSize` pixels per em into
-// one RGBA texture (white, coverage in alpha) and scaled to any size when laid
+// one coverage texture (a byte a pixel, drawn white with that alpha; see
+// Texture::Format::Coverage8) and scaled to any size when laid
 // out. 48 px per em keeps the content's ~460 glyphs on one 1024 x 1024 page,
 // stays sharp up to about 1.5 times that size, and the texture's mipmaps keep
 // small text clean. (Distance fields would scale further but cost ~100 times

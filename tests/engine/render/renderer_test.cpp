@@ -205,6 +205,27 @@ TEST(Renderer, AReloadablePictureKeepsOnlyItsGpuCopyOnceDrawn) {
   EXPECT_EQ(picture->pixels(), (std::vector<uint8_t>{255, 0, 0, 255})) << "decoded again when asked";
 }
 
+TEST(Renderer, CoverageTexturesDrawAsWhiteWithThatAlpha) {
+  OffscreenView view(100, 100);
+  ASSERT_TRUE(view.ok());
+  addCamera(*view.scene, {0, 0, -5}, {0, 0, 0});
+  // Rows top first: full coverage over half, then none.
+  auto glyphs = Texture::fromPixels(2, 2, {255, 128, 0, 0}, "coverage", Texture::Format::Coverage8);
+  glyphs->filter = Texture::Filter::Nearest;
+  glyphs->mipmaps = false;
+  ASSERT_EQ(glyphs->pixels().size(), 4u) << "a byte a pixel";
+  Rgba black{0, 0, 0, 1};
+  UiVertex v[4] = {{{0, 0}, {0, 0}, black}, {{100, 0}, {1, 0}, black}, {{100, 100}, {1, 1}, black}, {{0, 100}, {0, 1}, black}};
+  view.renderer->uiDrawList().addQuad(nullptr, {}, v);  // a black ground
+  for (UiVertex& c : v) c.color = {1, 1, 1, 1};
+  view.renderer->uiDrawList().addQuad(glyphs.get(), {}, v);
+  Image frame = view.frame();
+  EXPECT_EQ(at(frame, 25, 75).r, 255) << "full coverage: white";
+  EXPECT_EQ(at(frame, 25, 75).b, 255);
+  EXPECT_NEAR(at(frame, 75, 75).g, 128, 2) << "half coverage: half way to white";
+  EXPECT_EQ(at(frame, 50, 25).r, 0) << "no coverage: the ground";
+}
+
 TEST(Renderer, WorldPicturesShowTheirSpriteTheRightWayUp) {
   OffscreenView view(100, 100);
   ASSERT_TRUE(view.ok());

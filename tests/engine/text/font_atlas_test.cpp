@@ -17,12 +17,12 @@ namespace {
 
 constexpr char32_t kNoFontHasIt = 0x10FFFD;  // private use, plane 16
 
-// Sum of the alpha channel inside a glyph's pixel rectangle.
+// Sum of the coverage inside a glyph's pixel rectangle.
 long inkOf(const FontAtlas& atlas, const AtlasGlyph& g) {
   const auto& px = atlas.texture()->pixels();
   long sum = 0;
   for (int y = g.y; y < g.y + g.height; ++y)
-    for (int x = g.x; x < g.x + g.width; ++x) sum += px[(static_cast<size_t>(y) * atlas.texture()->width() + x) * 4 + 3];
+    for (int x = g.x; x < g.x + g.width; ++x) sum += px[static_cast<size_t>(y) * atlas.texture()->width() + x];
   return sum;
 }
 
