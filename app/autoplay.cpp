@@ -25,6 +25,7 @@
 #include "modes/runner/qrn_mode_2.h"
 #include "modes/runner/qrn_mode_2_option.h"
 #include "modes/runner/qrn_mode_2_player.h"
+#include "modes/runner/qrn_mode_2_player_ball.h"
 #include "modes/runner/qrn_mode_2_problem.h"
 #include "modes/runner/qrn_mode_2_ui_play.h"
 #include "engine/ui/rect_transform.h"
@@ -37,7 +38,7 @@ constexpr double kThrowDragSeconds = 0.2;
 constexpr int kThrowDragSteps = 6;
 constexpr float kSteerPixelsPerFrame = 90;  // how fast a thumb slides
 constexpr float kScreenMargin = 24;
-constexpr double kRunnerTapInterval = 0.2;
+constexpr float kRunnerTapInterval = 0.2f;  // seconds between taps at skill 1
 constexpr float kThrowRange = 14;  // from the gate, along the track
 
 StageCache* Cache() { return UI_Config::instance ? UI_Config::instance->stageCache.get() : nullptr; }
@@ -97,8 +98,12 @@ bool Autoplay::gestureRunning() const {
 
 std::string Autoplay::format(const AutoplayReport& r) {
   char line[192];
-  std::snprintf(line, sizeof line, "stage %d mode %d %s right %d wrong %d x%.1f game %.1f s wall %.2f s", r.stage,
-                r.mode, r.result.c_str(), r.right, r.wrong, r.multiplier, r.gameSeconds, r.wallSeconds);
+  char award[64] = "";
+  if (r.awardCount > 0)
+    std::snprintf(award, sizeof award, " award %d/%d power %.0f/%.0f", r.awardReached, r.awardCount, r.launchPower,
+                  r.topPower);
+  std::snprintf(line, sizeof line, "stage %d mode %d %s right %d wrong %d x%.1f%s game %.1f s wall %.2f s", r.stage,
+                r.mode, r.result.c_str(), r.right, r.wrong, r.multiplier, award, r.gameSeconds, r.wallSeconds);
   std::string text = line;
   if (!r.throughScreens) return text;
   std::snprintf(line, sizeof line, " | %s +%lld gold %d rank %d pass %d%% ads %d", r.choice.empty() ? "-" : r.choice.c_str(),
@@ -257,6 +262,7 @@ void Autoplay::endLevel(const char* result) {
   StageCache* cache = Cache();
   current_.result = result;
   current_.multiplier = cache ? cache->awardVar : 1;
+  countRunnerAward();
   current_.gameSeconds = scene_.time().gameTime - levelStartGame_;
   current_.wallSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - levelStartWall_).count();
@@ -455,6 +461,19 @@ void Autoplay::countRunnerGates(Qrn_Mode_2& mode) {
   }
 }
 
+void Autoplay::countRunnerAward() {
+  engine::Node* modeObj = Qrn_Game::instance ? Qrn_Game::instance->modeObj.get() : nullptr;
+  auto* mode = modeObj ? modeObj->getComponent<Qrn_Mode_2>() : nullptr;
+  if (!mode || mode->awardVarList.empty()) return;
+  current_.awardCount = static_cast<int>(mode->awardVarList.size());
+  current_.topPower = mode->awardSpeedList.empty() ? 0 : mode->awardSpeedList.back();
+  if (Qrn_Mode_2_PlayerBall* ball = Qrn_Mode_2_PlayerBall::instance) current_.launchPower = ball->speed;
+  // The award whose multiplier the stage holds: the highest one broken.
+  current_.awardReached = 0;
+  for (size_t i = 0; i < mode->awardVarList.size(); ++i)
+    if (std::abs(mode->awardVarList[i] - current_.multiplier) < 1e-4f) current_.awardReached = static_cast<int>(i) + 1;
+}
+
 void Autoplay::steerRunner(Qrn_Mode_2& mode, Qrn_Mode_2_Player& runner) {
   engine::InputSystem* input = InputOf(scene_);
   if (!input || gestureRunning()) return;
@@ -524,7 +543,8 @@ void Autoplay::tapGauge() {
   engine::Node* button = gauge ? gauge->m_AddSpeed_Btn_Obj.get() : nullptr;
   auto* rect = button ? button->getComponent<engine::RectTransform>() : nullptr;
   if (!rect || gestureRunning() || scene_.time().gameTime < nextTapAt_) return;
-  nextTapAt_ = scene_.time().gameTime + kRunnerTapInterval;
+  // A quick thumb taps five times a second; a less practised one more slowly.
+  nextTapAt_ = scene_.time().gameTime + kRunnerTapInterval / std::max(options_.skill, 0.25f);
   // On a screen canvas a world unit is a window pixel.
   engine::Vec3 at = rect->worldCenter();
   input->addScript(engine::ScriptedPointer().tap(0, {at.x, at.y}));

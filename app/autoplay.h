@@ -16,7 +16,7 @@
 // end-screen hooks while it lives, so the screens do not open over the next
 // level: the fast mode for tests and timings. In the runner mode it drags the
 // runner into the lane of the option it picks at each gate and taps the
-// speed gauge's button while the gauge runs.
+// speed gauge's button while the gauge runs, slower the lower its skill.
 //
 //   app::Autoplay bot(scene, {.levels = 5, .skill = 0.8f});
 //   while (!bot.finished()) { scene.step(1.0f / 60); bot.update(); }
@@ -77,6 +77,12 @@ struct AutoplayReport {
   double wallSeconds = 0;
   int sightFrames = 0;   // duel frames in which the camera follows the player's character
   int hiddenFrames = 0;  // of those, frames in which a gate or target stands in front of it
+  // Runner: the launched ball's power, the highest award it broke (1 the
+  // lowest, 0 none) out of how many, and the power the top award needs.
+  float launchPower = 0;
+  int awardReached = 0;
+  int awardCount = 0;
+  float topPower = 0;
 };
 
 class Autoplay {
@@ -93,8 +99,8 @@ class Autoplay {
   bool stopped() const { return stopped_; }
   const std::vector<AutoplayReport>& reports() const { return reports_; }
 
-  // "stage 3 mode 1 win right 4 wrong 1 x2.0 game 41.2 s wall 0.35 s", and through the
-  // screens " | x3 +300 gold 1234 rank 59800 pass 45% ads 1"
+  // "stage 3 mode 1 win right 4 wrong 1 x2.0 game 41.2 s wall 0.35 s", a runner stage
+  // adds " award 7/10 power 82/93", and through the screens " | x3 +300 gold 1234 rank 59800 pass 45% ads 1"
   static std::string format(const AutoplayReport& report);
   // Through the screens: what the pilot saw paid and shown; nullptr levels only.
   const ScreenPilot* pilot() const { return pilot_.get(); }
@@ -126,6 +132,7 @@ class Autoplay {
   void tapGauge();
   void releaseSteering();
   void countRunnerGates(Qrn_Mode_2& mode);
+  void countRunnerAward();
   bool gestureRunning() const;
   engine::Vec2 restPoint() const;
   engine::Random& random();

@@ -92,6 +92,7 @@ void printAutoplay(const Autoplay& bot) {
               bot.reports().size(), wins, fails, static_cast<int>(bot.reports().size()) - wins - fails, right, wrong, game,
               wall, wall > 0 ? game / wall : 0.0);
   std::printf("%s\n", ModeWinRates(bot.reports()).c_str());
+  std::printf("%s\n", RunnerAwards(bot.reports()).c_str());
   std::printf("%s\n", SightShare(bot.reports()).c_str());
   if (const ScreenPilot* pilot = bot.pilot()) {
     const PilotLedger& l = pilot->ledger();

@@ -11,6 +11,7 @@
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/shatter/mesh_shatter.h"
 #include "engine/tween/tweens.h"
@@ -28,11 +29,26 @@ void Qrn_Glass::OnPause() {
 
 void Qrn_Glass::onUpdate() {
   if (!isStart) return;
+  if (isPiece && KeepClearOfCamera()) return;
   curTime += time().delta;
   if (curTime >= lifeTime) {
     isStart = false;
     scene().destroy(&node());
   }
+}
+
+float Qrn_Glass::GapTo(engine::Vec3 eye) const {
+  engine::Vec3 scale = node().lossyScale();
+  float reach = pieceRadius * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+  return engine::distance(eye, node().transformPoint(pieceCentre)) - reach;
+}
+
+bool Qrn_Glass::KeepClearOfCamera() {
+  engine::Camera* camera = engine::Camera::main(scene());
+  if (!camera || GapTo(camera->node().position()) >= cameraClearance) return false;
+  isStart = false;
+  scene().destroy(&node());
+  return true;
 }
 
 void Qrn_Glass::SetTrigger(bool trigger) {
@@ -57,9 +73,14 @@ void Qrn_Glass::OnShatter(engine::Vec3 _pos) {
   engine::ShatterOptions options;
   options.spread = 0.5f;
   options.prepare = [impact, speed, &effects](engine::Node& piece, const engine::Mesh& mesh) {
+    engine::Bounds b = mesh.bounds();
+    if (auto* glass = piece.getComponent<Qrn_Glass>()) {
+      glass->isPiece = true;
+      glass->pieceCentre = b.center();
+      glass->pieceRadius = b.size().length() * 0.5f;
+    }
     // The copy carries the whole pane's box: fit it to the piece.
     if (auto* box = piece.getComponent<engine::BoxCollider>()) {
-      engine::Bounds b = mesh.bounds();
       box->setCenter(b.center());
       box->setSize(engine::Vec3{std::max(b.size().x, 0.01f), std::max(b.size().y, 0.01f),
                                 std::max(b.size().z, 0.01f)});

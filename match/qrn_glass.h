@@ -2,7 +2,9 @@
 // tool makes, each of its pieces. Every glass object starts a countdown when
 // it becomes active and is destroyed after lifeTime; a whole pane in a reward
 // target is paused (solid, no countdown) until it shatters. Its pieces are
-// passable, fly off the impact, fade and disappear.
+// passable, fly off the impact, fade and disappear; a piece that comes within
+// cameraClearance of the camera goes at once, since a shard against the lens
+// washes the whole view with glass.
 #pragma once
 #include <cstdint>
 
@@ -18,6 +20,7 @@ class Qrn_Glass : public engine::Component {
   float lifeTime = 1;  // seconds a running glass object lives
   int32_t pieceCount = 14;
   float pieceSpeed = 6;  // how fast pieces fly off the impact
+  float cameraClearance = 2.5f;  // least room between a piece's edge and the camera
 
   void Init();
   void OnPause();
@@ -28,6 +31,9 @@ class Qrn_Glass : public engine::Component {
   bool IsStart() const { return isStart; }
   void SetStart(bool start) { isStart = start; }
   float CurTime() const { return curTime; }
+  bool IsPiece() const { return isPiece; }
+  // Room between the camera at `eye` and this piece's edge (negative: inside it).
+  float GapTo(engine::Vec3 eye) const;
 
   template <class Table>
   static void describeFields(Table& t) {
@@ -35,6 +41,7 @@ class Qrn_Glass : public engine::Component {
     t.field("lifeTime", &Qrn_Glass::lifeTime);
     t.field("pieceCount", &Qrn_Glass::pieceCount);
     t.field("pieceSpeed", &Qrn_Glass::pieceSpeed);
+    t.field("cameraClearance", &Qrn_Glass::cameraClearance);
   }
 
  protected:
@@ -43,7 +50,11 @@ class Qrn_Glass : public engine::Component {
 
  private:
   void SetTrigger(bool trigger);
+  bool KeepClearOfCamera();
 
   float curTime = 0;
   bool isStart = false;
+  bool isPiece = false;
+  engine::Vec3 pieceCentre;  // the piece's middle and reach, in the object's space
+  float pieceRadius = 0;
 };

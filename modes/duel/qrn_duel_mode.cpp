@@ -30,6 +30,10 @@ namespace {
 constexpr float kAwardSpacing = 100;  // between reward targets along z
 constexpr float kAwardHeight = 2;
 constexpr float kEnemyFinishY = -0.5f;
+// The row view: far enough behind the target reached for its whole frame
+// (25 units wide) to fit a portrait view, a little above the pane's middle.
+constexpr engine::Vec3 kRowViewOffset{0, 8, -40};
+constexpr float kRowViewAimHeight = 5.5f;  // the pane's middle above the target's root
 
 Qrn_CameraShare* RigOf(Qrn_Game* game) {
   if (!game) return nullptr;
@@ -244,10 +248,12 @@ engine::Sequence Qrn_DuelMode::IOnGame_Win() {
   if (engine::Node* enemy = enemyObj.get())
     if (auto* piece = enemy->getComponent<Qrn_Enemy>()) piece->OnFail();
   if (Qrn_CameraShare* rig = RigOf(Qrn_Game::instance)) rig->m_Target_Obj = nullptr;
+  OnFrame_AwardRow();
 
   co_await engine::waitSeconds(1.0f);
 
   if (Qrn_CameraShare* rig = RigOf(Qrn_Game::instance)) {
+    engine::tween::kill(&rig->node());
     // The player's seventh child is the win viewpoint.
     engine::Node* player = playerObj.get();
     if (engine::Node* view = player ? player->child(6) : nullptr)
@@ -262,6 +268,25 @@ engine::Sequence Qrn_DuelMode::IOnGame_Win() {
 
   co_await engine::waitSeconds(0.5f);
   MatchHooks::ShowWin();
+}
+
+void Qrn_DuelMode::OnFrame_AwardRow() {
+  Qrn_Game* game = Qrn_Game::instance;
+  Qrn_CameraShare* rig = RigOf(game);
+  if (!rig) return;
+  // The first target still whole stopped the ball; past them all, the last.
+  engine::Node* reached = nullptr;
+  for (const auto& handle : game->awardObj_List) {
+    engine::Node* target = handle.get();
+    if (!target) continue;
+    reached = target;
+    auto* var = target->getComponent<Qrn_AwardVar>();
+    if (var && !var->isCollision) break;
+  }
+  if (!reached) return;
+  engine::Vec3 eye = reached->position() + kRowViewOffset;
+  engine::Vec3 aim = reached->position() + engine::Vec3{0, kRowViewAimHeight, 0};
+  rig->SetCameraPosAndRot(eye, engine::Quat::lookRotation(aim - eye).eulerAngles());
 }
 
 engine::Sequence Qrn_DuelMode::IOnGame_Fail() {

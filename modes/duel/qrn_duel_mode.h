@@ -121,6 +121,10 @@ class Qrn_DuelMode : public Qrn_Mode, public Qrn_AwardHost {
   void OnUpdate_LowerPassedGates();
   engine::Sequence IOnGame_Win();
   engine::Sequence IOnGame_Fail();
+  // Once the final ball has reported, the camera would stay where the ball
+  // left it: among the shards, looking past the row into the sky. It glides
+  // back instead to frame the target the ball reached, the row beyond in line.
+  void OnFrame_AwardRow();
 
  private:
   // Gates, track and finish of one side; returns the finish depth.

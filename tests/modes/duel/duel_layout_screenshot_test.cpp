@@ -1,9 +1,9 @@
 // Offscreen pictures of what a first-time player reads and sees, at the
 // smallest and the largest portrait window: a four-option gate, a gate with
 // long answers, a three-option gate spread across the board, the player just
-// past a gate (sunk out of the way) and the end of a duel. Saved beside the
-// test binary (screens/); docs/screenshots keeps copies. Skipped where no GL
-// context can be made.
+// past a gate (sunk out of the way); the end of a duel is taken from a played
+// stage (duel_end_view_test). Saved beside the test binary (screens/);
+// docs/screenshots keeps copies. Skipped where no GL context can be made.
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -68,7 +68,7 @@ class DuelLayoutScreenshotTest : public WindowHolder, public DuelFixture, public
   engine::Renderer* renderer = nullptr;
 };
 
-TEST_P(DuelLayoutScreenshotTest, GatesThePlayerPassesAndTheEnd) {
+TEST_P(DuelLayoutScreenshotTest, GatesThePlayerReadsAndPasses) {
   Boot(DuelLevel(1, 3));
   Qrn_Problem* gate = Gate(mode->PlayerProblems(), 0);
   ASSERT_NE(gate, nullptr);
@@ -93,14 +93,6 @@ TEST_P(DuelLayoutScreenshotTest, GatesThePlayerPassesAndTheEnd) {
   ASSERT_TRUE(StepUntil([&] { return player->node().position().z > first->position().z + 1.5f; }, 10));
   StepSeconds(0.2f);
   Shoot("layout_just_past_a_gate");
-
-  game->gameState = GameState::Win;
-  player->OnLaunchBall_2();
-  engine::Node* ball = player->BallObj();
-  ASSERT_NE(ball, nullptr);
-  ASSERT_TRUE(StepUntil([&] { return ball->getComponent<Qrn_DuelBall>()->HasReportedWin(); }, 20));
-  StepSeconds(1.2f);
-  Shoot("layout_end_of_duel");
 }
 
 // The large window costs minutes of software rasterising: taken when AA_LARGE_SCREENSHOTS is set.
