@@ -5,7 +5,7 @@
 // the sum of the payouts seen, every owned item came from the start, a lotto
 // or a pass-award claim, the worn items are owned, the level events match
 // the results, every interstitial shown was reported as the pressure rule
-// let it, and no
+// let it, a won stage's first-stage lesson was given, and no
 // advertising id is sent anywhere. A few stages here; AA_SOAK_STAGES=200 (or
 // more) for the long run, which also holds memory flat from stage 20 on.
 #include <gtest/gtest.h>
@@ -135,6 +135,10 @@ TEST_F(SoakTest, EveryStageThroughTheScreensKeepsTheStoreAndTheLogInStep) {
     owned = now.size();
     lottos = ledger.lottos;
     claims = ledger.passClaims;
+    // The first-stage lessons ran in the real scene without holding the bot up:
+    // a won stage of a kind means its lesson was given.
+    if (r.result == "win" && r.mode == 2) EXPECT_TRUE(UserData::IsTutorialShown(UserData::kTutorialRunner));
+    if (r.result == "win" && r.mode != 2) EXPECT_TRUE(UserData::IsTutorialShown(UserData::kTutorialDuel));
     EXPECT_TRUE(UserData::IsHasBall(UserData::GetRecentBall())) << "the worn ball is owned";
     EXPECT_TRUE(UserData::GetRecentHat() == 0 || UserData::IsHasHat(UserData::GetRecentHat()))
         << "the worn hat (0: none) is owned";
