@@ -137,8 +137,9 @@ TEST_F(SoakTest, EveryStageThroughTheScreensKeepsTheStoreAndTheLogInStep) {
     claims = ledger.passClaims;
     // The first-stage lessons ran in the real scene without holding the bot up:
     // a won stage of a kind means its lesson was given.
-    if (r.result == "win" && r.mode == 2) EXPECT_TRUE(UserData::IsTutorialShown(UserData::kTutorialRunner));
-    if (r.result == "win" && r.mode != 2) EXPECT_TRUE(UserData::IsTutorialShown(UserData::kTutorialDuel));
+    if (r.result == "win") {
+      EXPECT_TRUE(UserData::IsTutorialShown(r.mode == 2 ? UserData::kTutorialRunner : UserData::kTutorialDuel));
+    }
     EXPECT_TRUE(UserData::IsHasBall(UserData::GetRecentBall())) << "the worn ball is owned";
     EXPECT_TRUE(UserData::GetRecentHat() == 0 || UserData::IsHasHat(UserData::GetRecentHat()))
         << "the worn hat (0: none) is owned";
