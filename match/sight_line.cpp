@@ -34,12 +34,13 @@ bool SegmentHitsBox(engine::Vec3 a, engine::Vec3 b, const engine::Bounds& box) {
 
 bool Walk(const engine::Node& node, engine::Vec3 from, engine::Vec3 to) {
   if (!node.activeInHierarchy()) return false;
-  const auto* filter = node.getComponent<engine::MeshFilter>();
+  // The renderer first: most nodes here draw nothing, and each lookup is a cast per component.
   const auto* renderer = node.getComponent<engine::MeshRenderer>();
+  const auto* filter = renderer && renderer->enabled() ? node.getComponent<engine::MeshFilter>() : nullptr;
   // Letters are drawn on a board or a slot that is tested itself.
-  if (filter && filter->mesh && renderer && renderer->enabled() && !node.getComponent<engine::TextMesh>()) {
-    const engine::Bounds box = filter->mesh->bounds();
-    if (SegmentHitsBox(node.inverseTransformPoint(from), node.inverseTransformPoint(to), box)) return true;
+  if (filter && filter->mesh && !node.getComponent<engine::TextMesh>()) {
+    const engine::Mat4& toLocal = node.worldToLocal();
+    if (SegmentHitsBox(toLocal.transformPoint(from), toLocal.transformPoint(to), filter->mesh->bounds())) return true;
   }
   for (const auto& child : node.children())
     if (Walk(*child, from, to)) return true;

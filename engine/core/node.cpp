@@ -209,8 +209,18 @@ const Mat4& Node::localToWorld() const {
       worldScale_ = localScale_;
     }
     worldDirty_ = false;
+    inverseDirty_ = true;
   }
   return localToWorld_;
+}
+
+const Mat4& Node::worldToLocal() const {
+  const Mat4& world = localToWorld();
+  if (inverseDirty_) {
+    worldToLocal_ = world.inverse();
+    inverseDirty_ = false;
+  }
+  return worldToLocal_;
 }
 
 Vec3 Node::position() const {

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/component_cast.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 
@@ -91,7 +92,9 @@ class Node final : public Tracked {
   void lookAt(Vec3 target, Vec3 worldUp = Vec3::up());
 
   const Mat4& localToWorld() const;
-  Mat4 worldToLocal() const { return localToWorld().inverse(); }
+  // Kept until the world pose changes: sight tests and setPosition ask for it
+  // every frame of nodes that mostly stand still.
+  const Mat4& worldToLocal() const;
   Vec3 transformPoint(Vec3 local) const { return localToWorld().transformPoint(local); }
   Vec3 inverseTransformPoint(Vec3 world) const { return worldToLocal().transformPoint(world); }
   // Changes whenever this node's world pose changes, directly or through an
@@ -111,14 +114,14 @@ class Node final : public Tracked {
   template <class T>
   T* getComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = componentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = componentCast<T>(c.get())) out.push_back(t);
     return out;
   }
   // This node first, then each ancestor in turn.
@@ -152,7 +155,7 @@ class Node final : public Tracked {
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_ && scene_) return;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = componentCast<T>(c.get())) out.push_back(t);
     for (const auto& child : children_) child->collectInChildren(out, includeInactive);
   }
 
@@ -182,6 +185,8 @@ class Node final : public Tracked {
   mutable Quat worldRotation_;
   mutable Vec3 worldScale_ = Vec3::one();
   mutable bool worldDirty_ = true;
+  mutable Mat4 worldToLocal_;
+  mutable bool inverseDirty_ = true;
   uint64_t poseVersion_ = 0;
 };
 

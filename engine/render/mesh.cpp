@@ -64,14 +64,19 @@ void disc(Mesh& mesh, float radius, float y, float ny, int segments) {
 
 }  // namespace
 
-Bounds Mesh::bounds() const {
-  if (positions.empty()) return {};
-  Bounds b{positions[0], positions[0]};
-  for (const Vec3& p : positions) {
-    b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y), std::min(b.min.z, p.z)};
-    b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y), std::max(b.max.z, p.z)};
+const Bounds& Mesh::bounds() const {
+  if (boundsVersion_ == version) return bounds_;
+  Bounds b;
+  if (!positions.empty()) {
+    b = {positions[0], positions[0]};
+    for (const Vec3& p : positions) {
+      b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y), std::min(b.min.z, p.z)};
+      b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y), std::max(b.max.z, p.z)};
+    }
   }
-  return b;
+  bounds_ = b;
+  boundsVersion_ = version;
+  return bounds_;
 }
 
 float Mesh::volume() const {

@@ -28,7 +28,8 @@ struct Mesh {
   std::vector<uint32_t> indices;  // triangles; cross(b - a, c - a) points outward
 
   size_t triangleCount() const { return indices.size() / 3; }
-  Bounds bounds() const;
+  // Kept until the next touch(): sight tests ask for it of every mesh each frame.
+  const Bounds& bounds() const;
   // Signed volume of a closed mesh (positive when wound outward).
   float volume() const;
   // Bump after changing the arrays, so the GPU copy follows.
@@ -52,6 +53,10 @@ struct Mesh {
   static std::shared_ptr<Mesh> plane(Vec2 size = {10, 10}, int subdivisions = 1);
   // In the xy plane facing -z, towards a camera that looks along +z (pictures).
   static std::shared_ptr<Mesh> quad(Vec2 size = {1, 1});
+
+ private:
+  mutable Bounds bounds_;
+  mutable uint64_t boundsVersion_ = 0;  // the version bounds_ was taken at; 0: never
 };
 
 }  // namespace engine
