@@ -67,7 +67,7 @@ TEST(TransformTest, WorldPoseComposesThroughParents) {
 
 // World rotation and scale are kept between changes: after every kind of
 // change up the chain they must equal the product taken afresh.
-TEST(TransformTest, KeptWorldRotationAndScaleFollowEveryChangeUpTheChain) {
+TEST(TransformTest, KeptWorldRotationScaleAndInverseFollowEveryChangeUpTheChain) {
   Scene scene;
   Node* root = scene.createNode("Root");
   Node* mid = scene.createNode("Mid", root);
@@ -101,6 +101,10 @@ TEST(TransformTest, KeptWorldRotationAndScaleFollowEveryChangeUpTheChain) {
       Quat got = n->rotation();
       EXPECT_NEAR(std::fabs(got.x * q.x + got.y * q.y + got.z * q.z + got.w * q.w), 1, 1e-5f) << i << " " << n->name();
       expectNear(n->lossyScale(), s);
+      // The kept inverse follows too.
+      const Vec3 p{1, -2, 3};
+      expectNear(n->inverseTransformPoint(n->transformPoint(p)), p);
+      expectNear(n->worldToLocal().transformPoint(p), n->localToWorld().inverse().transformPoint(p));
     }
   }
 }

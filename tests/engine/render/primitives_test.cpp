@@ -67,6 +67,17 @@ TEST(Primitives, PlaneFacesUpAndQuadFacesTheCamera) {
   }
 }
 
+TEST(Primitives, KeptBoundsFollowATouchedMesh) {
+  auto mesh = Mesh::box({2, 2, 2});
+  EXPECT_EQ(mesh->bounds().max, (Vec3{1, 1, 1}));
+  for (Vec3& p : mesh->positions) p = p * 3.0f;
+  mesh->touch();
+  EXPECT_EQ(mesh->bounds().max, (Vec3{3, 3, 3}));
+  mesh->positions.clear();
+  mesh->touch();
+  EXPECT_EQ(mesh->bounds().size(), (Vec3{0, 0, 0}));
+}
+
 TEST(Primitives, CopiesDoNotShareTheGpuCopy) {
   Mesh mesh = *Mesh::box();
   mesh.gpu.vertexArray = 7;
