@@ -183,7 +183,7 @@ struct Item {
   const Mesh* mesh;
   const Texture* texture;
   Instance instance;
-  float depth;  // along the view, for sorting transparent objects
+  float depth;  // along the view: opaque ones drawn nearest first, transparent ones farthest first
   bool transparent;
   bool doubleSided;
   bool castShadows;
@@ -196,6 +196,7 @@ struct Batch {
   bool doubleSided;
   uint32_t first;
   uint32_t count;
+  float nearest;  // depth of its nearest object (the first: groups are sorted nearest first)
 };
 
 struct Plane {
@@ -519,7 +520,7 @@ struct Renderer::Gpu {
           continue;
         }
       }
-      out.push_back({item->mesh, item->texture, item->doubleSided, index, 1});
+      out.push_back({item->mesh, item->texture, item->doubleSided, index, 1, item->depth});
     }
   }
 };
@@ -758,6 +759,9 @@ void Renderer::prepare(Scene& scene, Vec2i viewport) {
     bool merge = settings_.batching;
     g.appendBatches(g.casters, g.shadowBatches, merge, true);
     g.appendBatches(g.opaque, g.opaqueBatches, merge);
+    // Groups nearest first too: what they hide is then rejected before shading.
+    std::stable_sort(g.opaqueBatches.begin(), g.opaqueBatches.end(),
+                     [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
     g.appendBatches(g.transparent, g.transparentBatches, merge);
   }
 }
