@@ -3,9 +3,10 @@
 //
 // Each input is one open of a real file (the store renames and checks files
 // itself), so the cost is kept down around it: the file sits on a RAM disk
-// where there is one, SQLite is set up once for a single thread without file
-// locks (one process, one connection at a time), and only the files the last
-// input left are removed.
+// where there is one, SQLite is set up once for a single thread, and only the
+// files the last input left are removed. The VFS stays the default one: the
+// lock-free "unix-none" would be cheaper, but it has no shared memory, so the
+// store would run without its write-ahead log, a path the game never takes.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -41,7 +42,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   sqlite3_config(SQLITE_CONFIG_SINGLETHREAD);
   sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
   sqlite3_initialize();
-  if (sqlite3_vfs* unlocked = sqlite3_vfs_find("unix-none")) sqlite3_vfs_register(unlocked, 1);
   std::error_code ec;
   fs::remove_all(folder(), ec);
   fs::create_directories(folder(), ec);
