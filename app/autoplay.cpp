@@ -303,7 +303,7 @@ void Autoplay::countSight(Qrn_Game& game, engine::Node& character) {
   if (game.gameState != GameState::Playing || !rig || rig->m_Target_Obj.get() != &character || !gates) return;
   ++current_.sightFrames;
   // The middle of the character's body.
-  if (SightLine::Blocked(*gates, camera->position(), character.position() + engine::Vec3{0, 1, 0})) ++current_.hiddenFrames;
+  if (sight_.blocked(*gates, camera->position(), character.position() + engine::Vec3{0, 1, 0})) ++current_.hiddenFrames;
 }
 
 void Autoplay::playDuel(Qrn_DuelMode& mode, Qrn_DuelPlayer& player) {

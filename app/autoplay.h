@@ -34,6 +34,7 @@
 #include "engine/core/math.h"
 #include "engine/core/node.h"
 #include "app/screen_pilot.h"
+#include "match/sight_line.h"
 
 namespace engine {
 class Random;
@@ -160,6 +161,7 @@ class Autoplay {
   engine::Handle<engine::Node> runnerGate_;
   float runnerGoalX_ = 0;
   std::vector<engine::Handle<engine::Node>> judgedGates_;
+  SightLine::Meshes sight_;  // the gates' meshes, for the hidden-character count
   std::function<void()> savedShowWin_, savedShowFail_;
   std::unique_ptr<ScreenPilot> pilot_;
   int32_t advertsBefore_ = 0;

@@ -55,9 +55,13 @@ class Component : public Tracked {
   virtual void onEnable() {}
   virtual void onDisable() {}
   virtual void onStart() {}
-  virtual void onUpdate() {}
-  virtual void onFixedUpdate() {}
-  virtual void onLateUpdate() {}
+  // The three frame hooks: left as they are here, they are called once and then
+  // never again (most components tick none of them, and a tick walk over
+  // thousands of components that do nothing is a large part of a frame). An
+  // override must not call these base versions.
+  virtual void onUpdate() { unusedHooks_ |= kUpdateHook; }
+  virtual void onFixedUpdate() { unusedHooks_ |= kFixedUpdateHook; }
+  virtual void onLateUpdate() { unusedHooks_ |= kLateUpdateHook; }
   virtual void onTriggerEnter(Node& /*other*/) {}
   virtual void onContactBegin(const Contact& /*contact*/) {}
   // The application went to the background (true) or came back (false).
@@ -67,6 +71,8 @@ class Component : public Tracked {
  private:
   friend class Node;
   friend class Scene;
+
+  static constexpr uint8_t kUpdateHook = 1, kFixedUpdateHook = 2, kLateUpdateHook = 4;
 
   Node* node_ = nullptr;
   bool enabled_ = true;
@@ -78,6 +84,7 @@ class Component : public Tracked {
   bool destroyHookRan_ = false;
   uint32_t tickSlot_ = UINT32_MAX;  // index in the scene's tick list while ticking
   uint32_t sequenceCount_ = 0;      // running sequences owned by this component
+  uint8_t unusedHooks_ = 0;         // frame hooks found to be the empty ones above
 };
 
 }  // namespace engine

@@ -76,6 +76,7 @@ void Node::setParent(Node* newParent, bool keepWorldPose) {
   from.erase(it);
   parent_ = newParent;
   siblings().push_back(std::move(self));
+  if (scene_) ++scene_->structureVersion_;
 
   if (keepWorldPose) {
     if (parent_) {
@@ -277,6 +278,7 @@ Component* Node::attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->node_ = this;
   components_.push_back(std::move(component));
+  if (scene_) ++scene_->structureVersion_;
   if (scene_) scene_->refresh(*raw);
   return raw;
 }

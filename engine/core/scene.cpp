@@ -23,6 +23,7 @@ Node* Scene::adopt(std::unique_ptr<Node> tree, Node* parent) {
   AA_ASSERT(tree && !tree->scene_ && !tree->parent_, "adopt takes a detached tree that belongs to no scene");
   AA_ASSERT(!parent || parent->scene_ == this, "adopt: the parent belongs to another scene");
   Node* raw = tree.get();
+  ++structureVersion_;
   raw->enterScene(this);
   raw->parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(std::move(tree));
@@ -108,6 +109,7 @@ void Scene::startTicking(Component& c) {
   if (c.tickSlot_ == UINT32_MAX) {
     c.tickSlot_ = static_cast<uint32_t>(ticking_.size());
     ticking_.push_back(&c);
+    tickSkips_.push_back(c.unusedHooks_);
     ++tickingCount_;
   }
   if (!c.started_ && !c.startQueued_) {
@@ -130,9 +132,11 @@ void Scene::compactTicking() {
   for (Component* c : ticking_) {
     if (!c) continue;
     c->tickSlot_ = static_cast<uint32_t>(out);
+    tickSkips_[out] = c->unusedHooks_;
     ticking_[out++] = c;
   }
   ticking_.resize(out);
+  tickSkips_.resize(out);
   tickingHoles_ = 0;
 }
 
@@ -153,12 +157,17 @@ void Scene::runStarts() {
 }
 
 template <class Hook>
-void Scene::tickAll(Hook hook) {
+void Scene::tickAll(Hook hook, uint8_t skipBit) {
   ++tickDepth_;
   // Components that begin ticking during the walk wait for the next walk.
+  // The skips sit in a list of their own: a skipped component is not even read.
   for (size_t i = 0, n = ticking_.size(); i < n; ++i) {
+    if (tickSkips_[i] & skipBit) continue;
     Component* c = ticking_[i];
-    if (c && c->started_ && !c->markedForDestruction_) hook(*c);
+    if (!c || !c->started_ || c->markedForDestruction_) continue;
+    hook(*c);
+    // The hook may have added to both lists, never moved them (compaction waits for the walk).
+    tickSkips_[i] |= c->unusedHooks_;
   }
   --tickDepth_;
   compactTicking();
@@ -194,7 +203,7 @@ void Scene::runFixedTick(float step) {
   time_.inFixedStep = true;
   float frameDelta = time_.delta;
   time_.delta = step;
-  tickAll([](Component& c) { c.onFixedUpdate(); });
+  tickAll([](Component& c) { c.onFixedUpdate(); }, Component::kFixedUpdateHook);
   for (auto& s : systems_) s->physicsTick(*this, step);
   time_.delta = frameDelta;
   time_.inFixedStep = false;
@@ -222,10 +231,10 @@ void Scene::step(float realSeconds) {
   for (auto& s : systems_) s->uiEvents(*this);
 
   runStarts();
-  tickAll([](Component& c) { c.onUpdate(); });
+  tickAll([](Component& c) { c.onUpdate(); }, Component::kUpdateHook);
   resumeSequences();
   for (auto& s : systems_) s->advanceTweens(*this);
-  tickAll([](Component& c) { c.onLateUpdate(); });
+  tickAll([](Component& c) { c.onLateUpdate(); }, Component::kLateUpdateHook);
   for (auto& s : systems_) s->animate(*this);
   for (auto& s : systems_) s->render(*this);
 
@@ -376,6 +385,7 @@ void Scene::destroyMarked() {
       auto& list = c->node_->components_;
       auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
       if (it != list.end()) list.erase(it);
+      ++structureVersion_;
     }
 
     std::vector<Handle<Node>> nodes;
@@ -387,6 +397,7 @@ void Scene::destroyMarked() {
 }
 
 void Scene::teardown(Node& node) {
+  ++structureVersion_;
   std::vector<Node*> subtree;
   auto collect = [&subtree](auto& self, Node& n) -> void {
     subtree.push_back(&n);

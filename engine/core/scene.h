@@ -90,6 +90,10 @@ class Scene {
   void deliverTriggerEnter(Node& target, Node& other);
   void deliverContactBegin(Node& target, const Contact& contact);
 
+  // Moves whenever a node or component joins, leaves or changes parent, so a
+  // walker that keeps what it found under a node knows when to look again.
+  uint64_t structureVersion() const { return structureVersion_; }
+
   // --- introspection for tests and benchmarks ---
   size_t tickingCount() const { return tickingCount_; }
   size_t runningSequenceCount() const { return runningSequences_; }
@@ -123,8 +127,9 @@ class Scene {
   void stopTicking(Component& c);
   void runStarts();
   void runFixedTick(float step);
+  // `skipBit`: a frame hook a component is known not to use is not called.
   template <class Hook>
-  void tickAll(Hook hook);
+  void tickAll(Hook hook, uint8_t skipBit = 0);
   void compactTicking();
 
   SequenceId startSequence(Component& owner, Sequence sequence);
@@ -148,6 +153,7 @@ class Scene {
   std::vector<std::unique_ptr<Node>> roots_;
 
   std::vector<Component*> ticking_;  // holes are nullptr until compacted
+  std::vector<uint8_t> tickSkips_;   // beside ticking_: hooks its component does not use
   size_t tickingCount_ = 0;
   size_t tickingHoles_ = 0;
   int tickDepth_ = 0;  // > 0 while walking ticking_: compaction waits
@@ -162,6 +168,7 @@ class Scene {
   std::vector<Handle<Component>> pendingComponents_;
   std::vector<DelayedDestroy> delayed_;
   bool tearingDown_ = false;
+  uint64_t structureVersion_ = 0;
 };
 
 }  // namespace engine

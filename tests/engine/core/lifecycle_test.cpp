@@ -54,6 +54,15 @@ std::vector<std::string> take() {
 
 using Lines = std::vector<std::string>;
 
+// Ticks only in the late hook; the other two frame hooks are the empty ones.
+class LateOnly : public Component {
+ public:
+  std::string tag = "L";
+
+ protected:
+  void onLateUpdate() override { gLog.push_back(tag + ".late"); }
+};
+
 class LifecycleTest : public ::testing::Test {
  protected:
   void SetUp() override { gLog.clear(); }
@@ -152,6 +161,33 @@ TEST_F(LifecycleTest, DelayedDestructionWaitsForGameTime) {
   scene.step(1 / 60.0f);
   scene.step(1 / 60.0f);
   EXPECT_FALSE(handle);
+}
+
+// Hooks a component leaves empty are not called after the first time; the
+// ones it has keep coming while its place in the tick list moves and when it
+// is switched off and on.
+TEST_F(LifecycleTest, UsedFrameHooksKeepComingAsTheTickListChanges) {
+  Node* quiet = scene.createNode("Quiet");
+  quiet->addComponent<Component>();
+  Node* first = scene.createNode("First");
+  addRecorder(first, "F");
+  Node* late = scene.createNode("Late");
+  late->addComponent<LateOnly>();
+  Recorder* recorder = addRecorder(late, "R");
+  const size_t ticking = scene.tickingCount();
+  scene.step(0.02f);
+  EXPECT_EQ(take(), (Lines{"F.start", "R.start", "F.update", "R.update", "F.late", "L.late", "R.late"}));
+  scene.destroy(quiet);
+  scene.destroy(first);  // holes before the rest: the list is packed at the end of the frame
+  scene.step(0.02f);
+  EXPECT_EQ(take(), (Lines{"R.fixed", "R.update", "L.late", "R.late", "F.disable", "F.destroy"}));
+  EXPECT_EQ(scene.tickingCount(), ticking - 2);
+  recorder->setEnabled(false);
+  late->getComponent<LateOnly>()->setEnabled(false);
+  late->getComponent<LateOnly>()->setEnabled(true);
+  recorder->setEnabled(true);
+  scene.step(0.02f);
+  EXPECT_EQ(take(), (Lines{"R.disable", "R.enable", "R.fixed", "R.update", "L.late", "R.late"}));
 }
 
 TEST_F(LifecycleTest, ObjectsAddedDuringATickStartNextFrameAndRemovedOnesStopAtOnce) {
