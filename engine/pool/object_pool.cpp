@@ -31,7 +31,9 @@ bool sameShape(const Node& source, const Node& instance) {
   if (expected.size() != actual.size()) return false;
   for (size_t i = 0; i < expected.size(); ++i) {
     // Marked components are about to go: the copy no longer matches.
-    if (typeid(*expected[i]) != typeid(*actual[i]) || actual[i]->isMarkedForDestruction()) return false;
+    const Component& want = *expected[i];
+    const Component& have = *actual[i];
+    if (typeid(want) != typeid(have) || have.isMarkedForDestruction()) return false;
   }
   for (size_t i = 0; i < source.childCount(); ++i)
     if (!sameShape(*source.child(i), *instance.child(i))) return false;
