@@ -2,15 +2,21 @@
 """The game in a real browser: headless Chromium (SwiftShader's WebGL2) loads the
 built page from a loopback server.
 
-  browser_test.py test  PAGE DESKTOP_GAME   the browser test
-  browser_test.py bench PAGE DESKTOP_GAME   the browser figures (no pass/fail)
+  browser_test.py test  PAGE DESKTOP_GAME HOUSE_AD_SERVER   the browser test
+  browser_test.py bench PAGE DESKTOP_GAME                   the browser figures (no pass/fail)
 
 The test loads ?autoplay=1&levels=3&seed=S, waits for the first frame, lets the
 bot play 3 stages, checks the per-stage lines against the desktop game's for the
 same seed, checks that a screenshot is not blank, then reloads the page and checks
-that the stage and the gold came back from the browser's storage. On any failure
-it prints what the page printed and the browser's console."""
+that the stage and the gold came back from the browser's storage. Then it serves
+house adverts from the development server (on the game's development address,
+allowing the page's origin) and checks the browser's HTTP client against it: a
+banner picture fetched and decoded in the page's picture worker, tracking calls
+made, and the limits: a text reply over its cap, a picture whose header claims too
+much, a reply that drips. On any failure it prints what the page printed and the
+browser's console."""
 import gzip
+import json
 import os
 import re
 import shutil
@@ -21,6 +27,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.request
 import zlib
 
 from selenium import webdriver
@@ -46,6 +53,26 @@ def start_server(page):
     return server, url
 
 
+# Counts the picture worker's replies by size (8 bytes: a refusal header only),
+# installed before the page's own scripts run.
+WORKER_WATCH = """
+window.aaPictureReplies = [];
+const PageWorker = window.Worker;
+window.Worker = function (url, options) {
+  const worker = new PageWorker(url, options);
+  if (String(url).endsWith("picture-worker.js"))
+    worker.addEventListener("message", (e) => {
+      const data = e.data && e.data.data;
+      window.aaPictureReplies.push(data ? data.byteLength : 0);
+    });
+  return worker;
+};
+window.Worker.prototype = PageWorker.prototype;
+"""
+
+HOUSE_AD_PORT = 8642  # the game's development address for house adverts
+
+
 def open_browser(profile):
     options = Options()
     options.binary_location = "/usr/bin/chromium"
@@ -56,6 +83,7 @@ def open_browser(profile):
         options.add_argument("--no-sandbox")  # Chromium refuses to run as root with its sandbox
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WORKER_WATCH})
     # A software-rendered frame can hold the page for a while on a busy machine.
     driver.set_script_timeout(120)
     driver.set_page_load_timeout(120)
@@ -206,6 +234,57 @@ def run_test(driver, url, desktop_game, screenshot_dir):
     print(f"same {LEVELS} stages as the desktop game for seed {SEED}")
 
 
+def start_house_ad_server(binary, origin, mode=None):
+    args = [binary, "--port", str(HOUSE_AD_PORT), "--allow-origin", origin] + (["--mode", mode] if mode else [])
+    server = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    lines = []
+    while True:
+        line = server.stdout.readline()
+        if not line:
+            server.wait()
+            raise Failure(f"the house-ad server did not start (is port {HOUSE_AD_PORT} taken?): {''.join(lines)}")
+        lines.append(line)
+        if line.startswith("port "):
+            return server
+
+
+def house_ad_stats():
+    with urllib.request.urlopen(f"http://127.0.0.1:{HOUSE_AD_PORT}/stats", timeout=10) as reply:
+        return json.load(reply)
+
+
+def run_house_ads(driver, url, server_binary):
+    """The browser's HTTP client against a real server: a banner and its limits."""
+    origin = url.rstrip("/")
+    # mode, what the page's log must show (None: the banner's picture decoded), timeout
+    cases = [
+        (None, None, 60),
+        ("big_text", "failed: reply larger than 1048576 bytes", 60),
+        ("huge_image", "refused: 100000x100000 is larger than 2048x2048", 60),
+        ("drip", "failed: slower than 100 bytes a second for 4 s", 60),
+    ]
+    for mode, expected, timeout in cases:
+        server = start_house_ad_server(server_binary, origin, mode)
+        try:
+            driver.get(url)
+            first_frame_ms(driver)
+            if expected is None:
+                wait_for("the banner's picture from the picture worker",
+                         lambda: any(size > 8 for size in driver.execute_script("return aaPictureReplies")),
+                         timeout, driver)
+                stats = wait_for("the banner's impression call", lambda: (lambda s: s if s["impressions"] else None)(
+                    house_ad_stats()), timeout, driver)
+                print(f"house ads: banner picture decoded in the worker; server saw {stats['adRequests']} ad "
+                      f"request(s), impressions {stats['impressions']}")
+            else:
+                line = wait_for(f"\"{expected}\" ({mode})",
+                                lambda: next((l for l in page_log(driver) if expected in l), None), timeout, driver)
+                print(f"house ads, {mode}: {line}")
+        finally:
+            server.terminate()
+            server.wait()
+
+
 def run_bench(driver, url, page):
     loads = []
     for _ in range(5):
@@ -232,6 +311,7 @@ def run_bench(driver, url, page):
 
 def main():
     mode, page, desktop_game = sys.argv[1:4]
+    house_ad_server = sys.argv[4] if len(sys.argv) > 4 else None
     server, url = start_server(page)
     profile = tempfile.mkdtemp(prefix="aa-browser-")
     driver = None
@@ -241,6 +321,9 @@ def main():
             run_bench(driver, url, page)
         else:
             run_test(driver, url, desktop_game, os.environ.get("AA_SCREENSHOT_DIR"))
+            if not house_ad_server:
+                raise Failure("no house-ad server given")
+            run_house_ads(driver, url, house_ad_server)
             print("browser test passed")
         return 0
     except Exception as e:  # a failure of any kind shows what the page said

@@ -102,6 +102,7 @@ bool HouseAdServer::start(int port) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
+  if (!options_.allowOrigin.empty()) server_->set_default_headers({{"Access-Control-Allow-Origin", options_.allowOrigin}});
   routes();
   if (port == 0) {
     port_ = server_->bind_to_any_port("127.0.0.1");

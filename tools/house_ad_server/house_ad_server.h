@@ -49,6 +49,10 @@ class HouseAdServer {
     std::filesystem::path campaigns;
     std::string mode;  // a hostile mode for every /get_ads; empty for none
     int dripIntervalMs = 200;
+    // Sent as Access-Control-Allow-Origin on every reply, so that a page of
+    // that origin (the browser build on its own port) may read them; empty
+    // for none, as on the desktop, which needs none.
+    std::string allowOrigin;
   };
 
   explicit HouseAdServer(Options options);

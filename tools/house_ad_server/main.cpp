@@ -1,5 +1,5 @@
 // house-ad-server: the house-ad development server on 127.0.0.1.
-//   house-ad-server [--port N] [--campaigns FOLDER] [--mode HOSTILE_MODE]
+//   house-ad-server [--port N] [--campaigns FOLDER] [--mode HOSTILE_MODE] [--allow-origin ORIGIN]
 //   house-ad-server --draw-samples FOLDER   (writes the sample campaigns' art)
 // --port 0 (the default) picks a free port; the chosen port is printed.
 #include <csignal>
@@ -43,10 +43,14 @@ int main(int argc, char** argv) {
       options.campaigns = argv[++i];
     } else if (arg == "--mode" && hasValue) {
       options.mode = argv[++i];
+    } else if (arg == "--allow-origin" && hasValue) {
+      options.allowOrigin = argv[++i];
     } else if (arg == "--draw-samples" && hasValue) {
       return drawSamples(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: %s [--port N] [--campaigns FOLDER] [--mode MODE] | --draw-samples FOLDER\n",
+      std::fprintf(stderr,
+                   "usage: %s [--port N] [--campaigns FOLDER] [--mode MODE] [--allow-origin ORIGIN]"
+                   " | --draw-samples FOLDER\n",
                    argv[0]);
       return 2;
     }

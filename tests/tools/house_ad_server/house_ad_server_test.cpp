@@ -172,6 +172,27 @@ TEST(HouseAdServer, StopEndsADripAtOnce) {
   EXPECT_FALSE(r.server.running());
 }
 
+TEST(HouseAdServer, NamesTheAllowedOriginOnAllItsRepliesOnlyWhenAsked) {
+  Running plain;
+  auto res = plain.client.Get(kQuery);
+  ASSERT_TRUE(res);
+  EXPECT_FALSE(res->has_header("Access-Control-Allow-Origin"));
+
+  HouseAdServer::Options o = options();
+  o.allowOrigin = "http://127.0.0.1:8080";
+  Running page(o);
+  auto campaign = page.client.Get(kQuery);
+  ASSERT_TRUE(campaign);
+  std::string main = nlohmann::json::parse(campaign->body)["ImgMain"];
+  std::string picture = main.substr(main.find("/images/"));
+  for (const std::string& path : {std::string(kQuery), picture, std::string("/hostile/not_match"),
+                                  std::string("/no/such/path")}) {
+    auto reply = page.client.Get(path);
+    ASSERT_TRUE(reply) << path;
+    EXPECT_EQ(reply->get_header_value("Access-Control-Allow-Origin"), "http://127.0.0.1:8080") << path;
+  }
+}
+
 TEST(HouseAdServer, TwoServersGetTheirOwnFreePorts) {
   HouseAdServer a(options()), b(options());
   ASSERT_TRUE(a.start(0));
