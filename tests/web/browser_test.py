@@ -296,7 +296,8 @@ def run_bench(driver, url, page):
     summary = wait_for("the bot to finish", lambda: next((l for l in page_log(driver) if l.startswith("autoplay:")),
                                                           None), 900, driver)
     m = re.search(r"game ([0-9.]+) s in ([0-9.]+) s wall", summary)
-    files = ["index.html", "answer-arena.js", "answer-arena.wasm", "answer-arena.data"]
+    files = ["index.html", "answer-arena.js", "answer-arena.wasm", "answer-arena.data", "picture-worker.js",
+             "picture-worker.wasm"]
     sizes = {f: os.path.getsize(os.path.join(page, f)) for f in files}
     packed = {f: len(gzip.compress(open(os.path.join(page, f), "rb").read(), 9)) for f in files}
     print(f"page load to first frame ms: median {statistics.median(loads):.0f} (runs: "
