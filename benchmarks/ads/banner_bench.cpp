@@ -93,7 +93,7 @@ void BM_HostileBannerFrames(benchmark::State& state) {
   engine::DeviceServices device{&store, [](const std::vector<std::string>&) { return pid_t{0}; }};
   device.setAppInfo({"Answer Arena", "com.answerarena.game", "1.2.3"});
   GameDevice::Bind(&device);
-  house_ad::HouseAdServer server({folder, {}, 50});
+  house_ad::HouseAdServer server({folder, {}, 50, {}});
   if (!server.start(0)) {
     state.SkipWithError("the house-ad server did not start");
     return;

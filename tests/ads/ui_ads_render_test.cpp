@@ -42,7 +42,7 @@ TEST(UIAdsRender, TheBannerShowsTheDefaultPictureThenTheCampaigns) {
   UserData::Bind(&store);
   engine::DeviceServices device(&store, [](const std::vector<std::string>&) { return pid_t{0}; });
   GameDevice::Bind(&device);
-  house_ad::HouseAdServer server({AA_HOUSE_AD_CAMPAIGNS, "", 50});
+  house_ad::HouseAdServer server({AA_HOUSE_AD_CAMPAIGNS, "", 50, {}});
   ASSERT_TRUE(server.start(0));
   std::string savedBase = HxAds::UIAds::baseAddress;
   HxAds::UIAds::baseAddress = server.baseUrl();

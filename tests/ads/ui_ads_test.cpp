@@ -52,7 +52,7 @@ struct BannerScene {
   std::string savedBase = UIAds::baseAddress;
 
   explicit BannerScene(std::filesystem::path campaigns = AA_HOUSE_AD_CAMPAIGNS, std::string mode = {})
-      : server({std::move(campaigns), std::move(mode), 50}) {
+      : server({std::move(campaigns), std::move(mode), 50, {}}) {
     engine::Resources::setSharedRoot(std::filesystem::path(AA_SOURCE_DIR) / "assets");
     RegisterAdsComponents();
     UserData::Bind(&store);
