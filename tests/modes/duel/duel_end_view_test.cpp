@@ -12,6 +12,7 @@
 
 #include "app/autoplay.h"
 #include "duel_fixture.h"
+#include "tests/modes/screen_window.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
@@ -138,34 +139,15 @@ TEST_F(DuelEndViewTest, APieceAtTheLensGoesAtOnce) {
   EXPECT_TRUE(someLeft);
 }
 
-struct WindowHolder {
-  std::unique_ptr<engine::Window> window;
-};
-
 struct Size {
   int width, height;
 };
 
-class DuelEndScreenshotTest : public WindowHolder, public DuelEndFixture, public ::testing::WithParamInterface<Size> {
+class DuelEndScreenshotTest : public mode_test::ScreenWindow, public DuelEndFixture, public ::testing::WithParamInterface<Size> {
  protected:
   void SetUp() override {
-    engine::WindowOptions options;
-    options.offscreen = true;
-    options.width = GetParam().width;
-    options.height = GetParam().height;
-    options.vsync = false;
-    window = engine::Window::open(options);
-    if (!window) GTEST_SKIP() << "no offscreen GL context here";
-    scene.addSystem<engine::UiSystem>()->setScreenSize(
-        {static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)});
-    renderer = scene.addSystem<engine::Renderer>(window.get());
-    renderer->settings().present = false;
-    if (!renderer->hasContext()) GTEST_SKIP() << "no renderer context";
-    engine::Node* sun = scene.createNode("Sun");
-    sun->setLocalEulerAngles({50, -30, 0});
-    sun->addComponent<engine::DirectionalLight>();
+    if (std::string why = OpenScreen(scene, GetParam().width, GetParam().height); !why.empty()) GTEST_SKIP() << why;
   }
-  engine::Renderer* renderer = nullptr;
 };
 
 TEST_P(DuelEndScreenshotTest, TheRowAsTheFinalBallLeavesIt) {

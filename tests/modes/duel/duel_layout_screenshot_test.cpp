@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "duel_fixture.h"
+#include "tests/modes/screen_window.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
@@ -21,39 +22,16 @@ using duel_test::DuelLevel;
 
 namespace {
 
-struct WindowHolder {
-  std::unique_ptr<engine::Window> window;
-};
-
 struct Size {
   int width, height;
 };
 
-class DuelLayoutScreenshotTest : public WindowHolder, public DuelFixture, public ::testing::WithParamInterface<Size> {
+class DuelLayoutScreenshotTest : public mode_test::ScreenWindow, public DuelFixture, public ::testing::WithParamInterface<Size> {
  protected:
   void SetUp() override {
-    engine::WindowOptions options;
-    options.offscreen = true;
-    options.width = GetParam().width;
-    options.height = GetParam().height;
-    options.vsync = false;
-    window = engine::Window::open(options);
-    if (!window) GTEST_SKIP() << "no offscreen GL context here";
-    scene.addSystem<engine::UiSystem>()->setScreenSize(
-        {static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)});
-    renderer = scene.addSystem<engine::Renderer>(window.get());
-    renderer->settings().present = false;
-    if (!renderer->hasContext()) GTEST_SKIP() << "no renderer context";
-    engine::Node* sun = scene.createNode("Sun");
-    sun->setLocalEulerAngles({50, -30, 0});
-    sun->addComponent<engine::DirectionalLight>();
+    if (std::string why = OpenScreen(scene, GetParam().width, GetParam().height); !why.empty()) GTEST_SKIP() << why;
   }
-  void Shoot(const std::string& name) {
-    std::filesystem::create_directories("screens");
-    renderer->requestScreenshot("screens/" + name + "_" + std::to_string(GetParam().width) + ".png");
-    scene.step(1.0f / 60);
-    ASSERT_GT(renderer->readPixels().width, 0);
-  }
+  void Shoot(const std::string& name) { SaveFrame(scene, name + "_" + std::to_string(GetParam().width)); }
   static TrapData Question(const char* problem, const char* options, const char* answers) {
     TrapData d;
     d.id = 9000;
@@ -64,8 +42,6 @@ class DuelLayoutScreenshotTest : public WindowHolder, public DuelFixture, public
     d.length = 12;
     return d;
   }
-
-  engine::Renderer* renderer = nullptr;
 };
 
 TEST_P(DuelLayoutScreenshotTest, GatesThePlayerReadsAndPasses) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "duel_fixture.h"
+#include "tests/modes/screen_window.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
@@ -23,44 +24,19 @@ using duel_test::DuelLevel;
 
 namespace {
 
-struct WindowHolder {
-  std::unique_ptr<engine::Window> window;
-};
-
 struct Size {
   int width, height;
 };
 
-class DuelTutorialScreenshotTest : public WindowHolder,
+class DuelTutorialScreenshotTest : public mode_test::ScreenWindow,
                                    public DuelFixture,
                                    public ::testing::WithParamInterface<Size> {
  protected:
   void SetUp() override {
     if (!std::getenv("AA_TUTORIAL_SCREENSHOTS")) GTEST_SKIP() << "set AA_TUTORIAL_SCREENSHOTS to take them";
-    engine::WindowOptions options;
-    options.offscreen = true;
-    options.width = GetParam().width;
-    options.height = GetParam().height;
-    options.vsync = false;
-    window = engine::Window::open(options);
-    if (!window) GTEST_SKIP() << "no offscreen GL context here";
-    scene.addSystem<engine::UiSystem>()->setScreenSize(
-        {static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)});
-    renderer = scene.addSystem<engine::Renderer>(window.get());
-    renderer->settings().present = false;
-    if (!renderer->hasContext()) GTEST_SKIP() << "no renderer context";
-    engine::Node* sun = scene.createNode("Sun");
-    sun->setLocalEulerAngles({50, -30, 0});
-    sun->addComponent<engine::DirectionalLight>();
+    if (std::string why = OpenScreen(scene, GetParam().width, GetParam().height); !why.empty()) GTEST_SKIP() << why;
   }
-  void Shoot(const std::string& name) {
-    std::filesystem::create_directories("screens");
-    renderer->requestScreenshot("screens/" + name + "_" + std::to_string(GetParam().width) + ".png");
-    scene.step(1.0f / 60);
-    ASSERT_GT(renderer->readPixels().width, 0);
-  }
-
-  engine::Renderer* renderer = nullptr;
+  void Shoot(const std::string& name) { SaveFrame(scene, name + "_" + std::to_string(GetParam().width)); }
 };
 
 TEST_P(DuelTutorialScreenshotTest, TheHandTheMarkerAndAReason) {

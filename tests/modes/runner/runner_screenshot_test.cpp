@@ -9,45 +9,19 @@
 #include "engine/render/directional_light.h"
 #include "engine/render/renderer.h"
 #include "runner_fixture.h"
+#include "tests/modes/screen_window.h"
 
 using runner_test::RunnerFixture;
 using runner_test::RunnerLevel;
 
 namespace {
 
-// Outlives the scene (a base is destroyed after the fixture's members), whose
-// renderer draws into it.
-struct WindowHolder {
-  std::unique_ptr<engine::Window> window;
-};
-
-class RunnerScreenshotTest : public WindowHolder, public RunnerFixture {
+class RunnerScreenshotTest : public mode_test::ScreenWindow, public RunnerFixture {
  protected:
   void SetUp() override {
-    engine::WindowOptions options;
-    options.offscreen = true;
-    options.width = 540;
-    options.height = 960;
-    options.vsync = false;
-    window = engine::Window::open(options);
-    if (!window) GTEST_SKIP() << "no offscreen GL context here";
-    scene.system<engine::UiSystem>()->setScreenSize({540, 960});
-    renderer = scene.addSystem<engine::Renderer>(window.get());
-    renderer->settings().present = false;
-    if (!renderer->hasContext()) GTEST_SKIP() << "no renderer context";
-    engine::Node* sun = scene.createNode("Sun");
-    sun->setLocalEulerAngles({50, -30, 0});
-    sun->addComponent<engine::DirectionalLight>();
+    if (std::string why = OpenScreen(scene, 540, 960); !why.empty()) GTEST_SKIP() << why;
   }
-  void Shoot(const std::string& name) {
-    std::filesystem::create_directories("screens");
-    renderer->requestScreenshot("screens/" + name + ".png");
-    scene.step(1.0f / 60);
-    engine::Image image = renderer->readPixels();
-    ASSERT_GT(image.width, 0);
-  }
-
-  engine::Renderer* renderer = nullptr;
+  void Shoot(const std::string& name) { SaveFrame(scene, name); }
 };
 
 TEST_F(RunnerScreenshotTest, GateGaugeJumpLaunchAndWin) {

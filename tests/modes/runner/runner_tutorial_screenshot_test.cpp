@@ -11,6 +11,7 @@
 #include "engine/render/renderer.h"
 #include "modes/runner/qrn_mode_2_tutorial.h"
 #include "runner_fixture.h"
+#include "tests/modes/screen_window.h"
 #include "ui/tutorial_hand_anim.h"
 
 using runner_test::RunnerFixture;
@@ -18,44 +19,19 @@ using runner_test::RunnerLevel;
 
 namespace {
 
-struct WindowHolder {
-  std::unique_ptr<engine::Window> window;
-};
-
 struct Size {
   int width, height;
 };
 
-class RunnerTutorialScreenshotTest : public WindowHolder,
+class RunnerTutorialScreenshotTest : public mode_test::ScreenWindow,
                                      public RunnerFixture,
                                      public ::testing::WithParamInterface<Size> {
  protected:
   void SetUp() override {
     if (!std::getenv("AA_TUTORIAL_SCREENSHOTS")) GTEST_SKIP() << "set AA_TUTORIAL_SCREENSHOTS to take them";
-    engine::WindowOptions options;
-    options.offscreen = true;
-    options.width = GetParam().width;
-    options.height = GetParam().height;
-    options.vsync = false;
-    window = engine::Window::open(options);
-    if (!window) GTEST_SKIP() << "no offscreen GL context here";
-    scene.system<engine::UiSystem>()->setScreenSize(
-        {static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)});
-    renderer = scene.addSystem<engine::Renderer>(window.get());
-    renderer->settings().present = false;
-    if (!renderer->hasContext()) GTEST_SKIP() << "no renderer context";
-    engine::Node* sun = scene.createNode("Sun");
-    sun->setLocalEulerAngles({50, -30, 0});
-    sun->addComponent<engine::DirectionalLight>();
+    if (std::string why = OpenScreen(scene, GetParam().width, GetParam().height); !why.empty()) GTEST_SKIP() << why;
   }
-  void Shoot(const std::string& name) {
-    std::filesystem::create_directories("screens");
-    renderer->requestScreenshot("screens/" + name + "_" + std::to_string(GetParam().width) + ".png");
-    scene.step(1.0f / 60);
-    ASSERT_GT(renderer->readPixels().width, 0);
-  }
-
-  engine::Renderer* renderer = nullptr;
+  void Shoot(const std::string& name) { SaveFrame(scene, name + "_" + std::to_string(GetParam().width)); }
 };
 
 TEST_P(RunnerTutorialScreenshotTest, TheSteerAndTheTap) {
