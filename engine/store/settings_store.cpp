@@ -160,7 +160,7 @@ bool SettingsStore::openFile(const fs::path& file) {
     // what a failed open leaves there is SQLite's own.
     const Companions found = companionsOf(file);
     if (attempt == 0 && hasOrphans(file, found)) {
-      // SQLite would delete a -wal beside a missing or empty file: keep it.
+      // SQLite would delete a -wal beside a missing file: keep it.
       if (!moveAside(file, found, "its -wal, -shm or -journal without the database")) return false;
       continue;
     }
@@ -392,9 +392,10 @@ SettingsStore::Companions SettingsStore::companionsOf(const fs::path& file) {
 }
 
 bool SettingsStore::hasOrphans(const fs::path& file, const Companions& found) {
+  // Only beside a missing file: an empty one with a hot journal or a log is
+  // a store killed while it was being made, which SQLite recovers itself.
   std::error_code ec;
-  const bool empty = !fs::exists(file, ec) || fs::file_size(file, ec) == 0;
-  return empty && std::find(found.begin(), found.end(), true) != found.end();
+  return !fs::exists(file, ec) && std::find(found.begin(), found.end(), true) != found.end();
 }
 
 bool SettingsStore::moveAside(const fs::path& file, const Companions& found, const std::string& reason) {

@@ -294,6 +294,12 @@ TEST(SettingsStore, AWalWithoutItsDatabaseIsKeptAsideNotReplayedNorDeleted) {
     SettingsStore store;
     ASSERT_TRUE(store.openFile(file));
     EXPECT_EQ(store.size(), 0u);
+    if (emptyFile) {
+      // An empty file is how a store killed while it was being made is left:
+      // SQLite's own recovery runs on it in place, and nothing moves aside.
+      EXPECT_TRUE(store.movedAsideTo().empty());
+      continue;
+    }
     const fs::path aside = store.movedAsideTo();
     ASSERT_FALSE(aside.empty());
     EXPECT_EQ(test::readBytes(aside.string() + "-wal"), staleWal);
