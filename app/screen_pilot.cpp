@@ -105,9 +105,9 @@ bool ScreenPilot::tap(engine::Node* obj) {
 void ScreenPilot::watchAdverts() {
   engine::MobileAds* sdk = engine::AdsSystem::sdkOf(scene_);
   const engine::AdSession* session = sdk ? sdk->session() : nullptr;
-  const void* advert = session ? session->advert.lock().get() : nullptr;
-  if (!advert || advert == seenSession_) return;
-  seenSession_ = advert;
+  // By the session's number: the next advert may well be made where the last one was.
+  if (!session || session->advert.expired() || session->number == seenSession_) return;
+  seenSession_ = session->number;
   lastActionAt_ = now();
   if (session->format == engine::AdFormat::Interstitial) {
     ++ledger_.interstitials;

@@ -101,7 +101,7 @@ class ScreenPilot {
   engine::Vec3 aimAt_;
   int32_t aimStill_ = 0;
   // Per opening of an end screen: the choice made, and whether its advert was asked.
-  const void* seenSession_ = nullptr;
+  uint64_t seenSession_ = 0;
   bool winChoiceMade_ = false, winDouble_ = false, winAsked_ = false, winTaken_ = false;
   bool passChoiceMade_ = false, passClaim_ = false, passAsked_ = false;
   bool failChoiceMade_ = false, failSkip_ = false, failAsked_ = false;

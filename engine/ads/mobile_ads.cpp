@@ -147,6 +147,7 @@ void MobileAds::requestShow(FullScreenAdvert& advert) {
   advert.state_ = AdState::Showing;
   AdSession s;
   s.advert = advert.self_;
+  s.number = counters_.shows;
   s.format = advert.format_;
   bool rewarded = advert.format_ == AdFormat::Rewarded;
   s.countdown = rewarded ? settings_.rewardedCountdown : settings_.interstitialCountdown;

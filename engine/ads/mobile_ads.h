@@ -26,6 +26,7 @@ namespace engine {
 // The full-screen advert on screen.
 struct AdSession {
   std::weak_ptr<Advert> advert;
+  uint64_t number = 0;       // counts the SDK's shows: each session has its own, unlike an address
   AdFormat format = AdFormat::Interstitial;
   float elapsed = 0;         // seconds of real time since the show
   float countdown = 0;       // seconds the countdown runs

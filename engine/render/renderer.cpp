@@ -28,9 +28,6 @@ namespace {
 // Rows of a picture flipped for upload at a time: about this many bytes.
 constexpr size_t kUploadBandBytes = 256 * 1024;
 
-// Longest wait for a frame in flight (then the frame goes on regardless).
-constexpr GLuint64 kFenceWaitNanoseconds = 1'000'000'000;
-
 // Attribute locations shared by the mesh programs; 3..9 are per instance.
 enum : GLuint { kPosition = 0, kNormal = 1, kUv = 2, kModel = 3, kColor = 7, kUvTransform = 8, kParams = 9 };
 
@@ -312,12 +309,17 @@ struct Renderer::Gpu {
   // software rasteriser behind) would otherwise let frames pile up, each
   // holding its commands and buffers in memory.
   void throttle(int limit) {
+#ifdef __EMSCRIPTEN__
+    (void)limit;  // the browser paces frames itself, and WebGL refuses any wait on a fence
+#else
+    constexpr GLuint64 kFenceWaitNanoseconds = 1'000'000'000;  // then the frame goes on regardless
     inFlight.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
     while (static_cast<int>(inFlight.size()) > std::max(limit, 1)) {
       glClientWaitSync(inFlight.front(), GL_SYNC_FLUSH_COMMANDS_BIT, kFenceWaitNanoseconds);
       glDeleteSync(inFlight.front());
       inFlight.pop_front();
     }
+#endif
   }
 
   bool ensureShadowMap(int size) {

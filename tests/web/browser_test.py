@@ -338,6 +338,8 @@ def main():
                     print(f"{entry['level']}: {entry['message']}", file=sys.stderr)
             except Exception as log_error:
                 print(f"(the page's log could not be read: {log_error})", file=sys.stderr)
+        # Again at the end, where a log cut to its last lines still shows it.
+        print(f"browser test FAILED: {e}", file=sys.stderr)
         return 1
     finally:
         if driver:

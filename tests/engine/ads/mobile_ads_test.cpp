@@ -115,6 +115,27 @@ TEST(MobileAds, InterstitialClosesAfterItsSkipTimeAndPaysNothing) {
   EXPECT_EQ(log.take(), (std::vector<std::string>{"loaded", "opening", "closed"}));
 }
 
+// A watcher that tells adverts apart by address misses the next one when it
+// is made where the last one was freed; the session number tells them apart.
+TEST(MobileAds, EachShowHasItsOwnSessionNumber) {
+  MobileAds ads(quick({"interstitialCountdown=1", "interstitialCloseAfter=1", "autoClose=true"}));
+  std::vector<uint64_t> numbers;
+  for (int i = 0; i < 3; ++i) {
+    auto ad = ads.createInterstitial("unit-2");
+    ad->load();
+    run(ads, 0.5f);
+    ad->show();
+    ASSERT_NE(ads.session(), nullptr);
+    numbers.push_back(ads.session()->number);
+    run(ads, 1.5f);
+    ASSERT_EQ(ads.session(), nullptr);
+    ad->destroy();
+  }
+  EXPECT_NE(numbers[0], numbers[1]);
+  EXPECT_NE(numbers[1], numbers[2]);
+  EXPECT_NE(numbers[0], 0u) << "0 is what a watcher starts from";
+}
+
 TEST(MobileAds, AutoCloseNeedsNoClick) {
   MobileAds ads(quick({"autoClose=true"}));
   EventLog log;
