@@ -39,7 +39,7 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
-// The process's resident memory, from /proc.
+// The process's resident memory, from /proc; 0 where there is none (the browser).
 double residentMiB() {
   std::FILE* statm = std::fopen("/proc/self/statm", "r");
   long pages = 0, resident = 0;
@@ -156,8 +156,12 @@ struct Session {
     double wall = secondsSince(loopStart);
     if (bot) {
       printAutoplay(*bot);
-      std::printf("resident memory MiB: %.1f at stage 20, %.1f at the end (stage %zu)\n", residentAt20, residentMiB(),
-                  bot->reports().size());
+      // Printed only where measured: no /proc in the browser, and a short run has no stage 20.
+      if (double end = residentMiB(); end > 0) {
+        std::printf("resident memory MiB: ");
+        if (residentAt20 > 0) std::printf("%.1f at stage 20, ", residentAt20);
+        std::printf("%.1f at the end (stage %zu)\n", end, bot->reports().size());
+      }
     }
     std::printf("frames: %lld\n", static_cast<long long>(stats.count()));
     std::printf("simulated seconds: %.3f\n", scene->time().gameTime);
@@ -166,11 +170,13 @@ struct Session {
     std::printf("start to first frame: %.2f ms\n", firstFrameAt * 1000);
     std::printf("frame time ms: median %.4f  p95 %.4f  max %.4f\n", stats.quantile(0.5) * 1000,
                 stats.quantile(0.95) * 1000, stats.max() * 1000);
-    if (frameCpu.count() > 0) {
+    if (frameCpu.count() > 0 && frameCpu.max() > 0) {  // the browser has no thread CPU clock
       // A software GL driver rasterises on threads of its own and makes this one
       // wait: the frame's CPU time on this thread is what the game costs.
       std::printf("frame CPU ms (main thread): median %.4f  p95 %.4f  max %.4f\n", frameCpu.quantile(0.5) * 1000,
                   frameCpu.quantile(0.95) * 1000, frameCpu.max() * 1000);
+    }
+    if (prepare.count() > 0) {
       std::printf("renderer ms: prepare median %.4f  p95 %.4f; GL calls median %.4f  p95 %.4f\n",
                   prepare.quantile(0.5) * 1000, prepare.quantile(0.95) * 1000, submit.quantile(0.5) * 1000,
                   submit.quantile(0.95) * 1000);
