@@ -33,11 +33,14 @@ bool Audio::open(const AudioOptions& options) {
     failed_ = true;
     return false;
   }
+  subsystem_ = true;
   Mix_Init(MIX_INIT_OGG);  // WAV needs nothing; without Ogg support only .ogg clips stay silent
   if (Mix_OpenAudio(options.frequency, AUDIO_S16SYS, options.channels, options.bufferFrames) != 0) {
     log::warn("audio: the device cannot be opened (%s): the game plays silently", Mix_GetError());
     Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // SDL's audio stays up until close(): stopping it here waits for its
+    // device-watching thread (a tenth of a second under ALSA), on the way to
+    // the first frame.
     failed_ = true;
     return false;
   }
@@ -58,7 +61,11 @@ bool Audio::open(const AudioOptions& options) {
 
 void Audio::close() {
   failed_ = false;
-  if (!open_) return;
+  if (!open_) {
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem_ = false;
+    return;
+  }
   Mix_HaltChannel(-1);
   Mix_HaltMusic();
   // Dropping the last reference to a clip runs releaseClip: let that happen
@@ -79,6 +86,7 @@ void Audio::close() {
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  subsystem_ = false;
   open_ = false;
   driver_.clear();
 }

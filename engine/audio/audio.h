@@ -87,6 +87,7 @@ class Audio {
 
   bool open_ = false;
   bool failed_ = false;  // an open failed: stay silent without retrying
+  bool subsystem_ = false;  // SDL's audio started here, stopped by close()
   bool paused_ = false;
   float master_ = 1;
   std::string driver_;

@@ -197,3 +197,30 @@ TEST(AudioWithoutDevice, PlaysSilentlyWithOneLogLine) {
   EXPECT_FALSE(source->isPlaying());
   Audio::get().close();  // the next open tries again
 }
+
+// A driver that starts but whose device will not open (the disk driver told to
+// write where it cannot): SDL's audio is kept past the failure, and close()
+// must give it back, or the next open would find the old driver still chosen.
+TEST(AudioWithoutDevice, CloseAfterAFailedDeviceLetsTheNextOpenChooseAgain) {
+  registerAudioComponents();
+  Audio::get().close();
+  std::string saved = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", AA_SOURCE_DIR "/no such folder/sound.raw", 1);
+  {
+    LogCapture capture;
+    EXPECT_FALSE(Audio::get().open());
+    EXPECT_TRUE(capture.contains("device cannot be opened")) << "the driver itself started";
+  }
+  EXPECT_FALSE(Audio::get().isOpen());
+  Audio::get().close();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  unsetenv("SDL_DISKAUDIOFILE");
+  EXPECT_TRUE(Audio::get().open());
+  EXPECT_EQ(Audio::get().driver(), "dummy");
+  Audio::get().close();
+  if (saved.empty())
+    unsetenv("SDL_AUDIODRIVER");
+  else
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+}
