@@ -17,6 +17,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/mip_chain.h"
 #include "engine/render/shader_program.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
@@ -221,6 +222,31 @@ bool boxInside(const Plane planes[6], Vec3 center, Vec3 extent) {
     if (p.a * center.x + p.b * center.y + p.c * center.z + p.d + reach < 0) return false;
   }
   return true;
+}
+
+// Levels 1 and down of the bound texture, whose level 0 is `texture`: made on
+// the CPU (see mip_chain.h), coverage widened to luminance-alpha as level 0 is.
+void uploadMipLevels(const Texture& texture) {
+  bool coverage = texture.format() == Texture::Format::Coverage8;
+  int channels = texture.bytesPerPixel();
+  GLenum format = coverage ? GL_LUMINANCE_ALPHA : GL_RGBA;
+  GLint internal = coverage ? GL_LUMINANCE_ALPHA : GL_RGBA8;
+  MipLevel level = halveLevel(texture.pixels().data(), texture.width(), texture.height(), channels, true);
+  std::vector<uint8_t> widened;
+  for (GLint n = 1;; ++n) {
+    const uint8_t* data = level.pixels.data();
+    if (coverage) {
+      widened.resize(level.pixels.size() * 2);
+      for (size_t i = 0; i < level.pixels.size(); ++i) {
+        widened[2 * i] = 255;
+        widened[2 * i + 1] = level.pixels[i];
+      }
+      data = widened.data();
+    }
+    glTexImage2D(GL_TEXTURE_2D, n, internal, level.width, level.height, 0, format, GL_UNSIGNED_BYTE, data);
+    if (level.width == 1 && level.height == 1) break;
+    level = halveLevel(level.pixels.data(), level.width, level.height, channels);
+  }
 }
 
 uint32_t nextGeneration() {
@@ -482,7 +508,7 @@ struct Renderer::Gpu {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
     if (texture.mipmaps) {
-      glGenerateMipmap(GL_TEXTURE_2D);
+      uploadMipLevels(texture);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                       nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     } else {

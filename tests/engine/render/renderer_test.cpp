@@ -226,6 +226,45 @@ TEST(Renderer, CoverageTexturesDrawAsWhiteWithThatAlpha) {
   EXPECT_EQ(at(frame, 50, 25).r, 0) << "no coverage: the ground";
 }
 
+// A picture drawn far smaller than it is samples its small mipmap levels:
+// every level must be there (a missing one leaves the texture incomplete,
+// which GL draws black), and a fine checker must come out as its average.
+TEST(Renderer, MipmappedPicturesDrawnSmallShowTheirAverage) {
+  OffscreenView view(64, 64);
+  ASSERT_TRUE(view.ok());
+  auto checker = [](int size, int channels, uint8_t on, uint8_t off) {
+    std::vector<uint8_t> px(static_cast<size_t>(size * size * channels));
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x)
+        for (int c = 0; c < channels; ++c) {
+          bool lit = (x + y) % 2 == 0;
+          uint8_t v = c == 3 ? 255 : c == 1 ? 0 : c == 0 ? (lit ? on : off) : (lit ? off : on);
+          if (channels == 1) v = lit ? on : off;
+          px[static_cast<size_t>((y * size + x) * channels + c)] = v;
+        }
+    return px;
+  };
+  // Red and blue, 64 texels a side; coverage 60 a side (a level of 15, then odd sides).
+  auto colour = Texture::fromPixels(64, 64, checker(64, 4, 255, 0), "checker");
+  auto glyphs = Texture::fromPixels(60, 60, checker(60, 1, 255, 0), "coverage checker", Texture::Format::Coverage8);
+  Rgba white{1, 1, 1, 1}, black{0, 0, 0, 1};
+  auto quad = [&](const Texture* t, float x0, Rgba c) {
+    UiVertex v[4] = {{{x0, 0}, {0, 0}, c}, {{x0 + 4, 0}, {1, 0}, c}, {{x0 + 4, 4}, {1, 1}, c}, {{x0, 4}, {0, 1}, c}};
+    view.renderer->uiDrawList().addQuad(t, {}, v);
+  };
+  UiVertex ground[4] = {{{0, 0}, {0, 0}, black}, {{64, 0}, {1, 0}, black}, {{64, 64}, {1, 1}, black}, {{0, 64}, {0, 1}, black}};
+  view.renderer->uiDrawList().addQuad(nullptr, {}, ground);
+  quad(colour.get(), 0, white);
+  quad(glyphs.get(), 10, white);
+  Image frame = view.frame();
+  Rgb purple = at(frame, 2, 2), grey = at(frame, 12, 2);
+  EXPECT_NEAR(purple.r, 128, 4);
+  EXPECT_NEAR(purple.g, 0, 2);
+  EXPECT_NEAR(purple.b, 128, 4);
+  EXPECT_NEAR(grey.r, 128, 4) << "half coverage over black";
+  EXPECT_NEAR(grey.b, 128, 4);
+}
+
 TEST(Renderer, WorldPicturesShowTheirSpriteTheRightWayUp) {
   OffscreenView view(100, 100);
   ASSERT_TRUE(view.ok());
