@@ -203,10 +203,12 @@ struct Session {
     double cpuNow = threadCpuSeconds();
     frameCpu.add(cpuNow - cpuBefore);  // includes the bot's update of the frame before
     cpuBefore = cpuNow;
-    if (stats.count() == 0) firstFrameAt = secondsSince(start);
     stats.add(seconds);
     if (auto* renderer = scene->system<engine::Renderer>()) {
       const engine::RenderStats& r = renderer->stats();
+      // The first frame that shows something: one of bare clear colour (or one
+      // stepped undrawn) is not yet the game's first picture.
+      if (firstFrameAt == 0 && r.drawCalls > 0) firstFrameAt = secondsSince(start);
       prepare.add(r.prepareSeconds);
       submit.add(r.submitSeconds);
       if (timePasses)

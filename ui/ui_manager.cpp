@@ -23,7 +23,9 @@ void UIManager::onDestroy() {
 }
 
 engine::Sequence UIManager::StartEnterPanel() {
-  co_await engine::waitUntil(&ConfigurationLoaded);
+  // Read at boot as a rule: then the loading screen is in the very first frame
+  // (a wait would yield one frame of bare sky first).
+  if (!ConfigurationLoaded()) co_await engine::waitUntil(&ConfigurationLoaded);
   // A win whose reward the last run did not take is paid before anything shows.
   PendingWin::SettleAtStart();
   OpenUI(UIID::UI_Loading, UIID::UI_None);

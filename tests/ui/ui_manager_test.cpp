@@ -230,20 +230,38 @@ class UIManagerStartTest : public ::testing::Test {
   }
   void TearDown() override { UserData::Bind(nullptr); }
 
+  engine::Node* AddManager() {
+    scene.addSystem<engine::TweenSystem>();
+    engine::Node* root = scene.createNode("UIRoot");
+    manager = root->addComponent<UIManager>();
+    for (const char* name : kNames) {
+      engine::Node* obj = scene.createNode(name, root);
+      obj->setActive(false);
+      obj->addComponent<UIParent>();
+      manager->Uis.push_back(obj);
+    }
+    return root;
+  }
+
   engine::SettingsStore store;
   engine::Scene scene{5};
+  UIManager* manager = nullptr;
 };
 
+// As at every start: the boot has read the configuration before the first
+// frame, and that frame already shows the loading screen, not bare sky.
+TEST_F(UIManagerStartTest, WithTheConfigurationReadTheFirstFrameShowsTheLoadingScreen) {
+  UI_Config* config = scene.createNode("Config")->addComponent<UI_Config>();
+  ASSERT_TRUE(config->IsLoadedDone()) << UI_Config::BootError();
+  AddManager();
+  scene.step(1.0f / 60);
+  EXPECT_TRUE(manager->Uis[static_cast<size_t>(UIID::UI_Loading)]->activeSelf());
+  EXPECT_EQ(manager->curUIID, UIID::UI_Loading);
+  EXPECT_EQ(scene.runningSequenceCount(), 0u) << "nothing left waiting";
+}
+
 TEST_F(UIManagerStartTest, WaitsFrameByFrameForTheConfigurationThenOpensTheLoadingScreen) {
-  scene.addSystem<engine::TweenSystem>();
-  engine::Node* root = scene.createNode("UIRoot");
-  auto* manager = root->addComponent<UIManager>();
-  for (const char* name : kNames) {
-    engine::Node* obj = scene.createNode(name, root);
-    obj->setActive(false);
-    obj->addComponent<UIParent>();
-    manager->Uis.push_back(obj);
-  }
+  engine::Node* root = AddManager();
   engine::Node* loading = manager->Uis[static_cast<size_t>(UIID::UI_Loading)].get();
   auto frames = [&](int n) {
     for (int i = 0; i < n; ++i) scene.step(1.0f / 60);
