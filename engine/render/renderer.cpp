@@ -277,6 +277,11 @@ struct Renderer::Gpu {
   uint32_t generation = nextGeneration();
   Frame frame;
   ShaderProgram lit, depth, ui;
+  // The scene's programs are built on first need, or warmed one piece a frame
+  // after the first frames (warmUp): those often show the UI alone (the loading
+  // screen), and compiling them held up the first picture.
+  enum class Build { NotYet, Done, Failed };
+  Build litBuilt = Build::NotYet, depthBuilt = Build::NotYet;
   GLuint instanceBuffer = 0;
   GLuint uiArray = 0, uiVertices = 0, uiIndices = 0;
   GLuint shadowFramebuffer = 0, shadowTexture = 0;
@@ -346,6 +351,27 @@ struct Renderer::Gpu {
       inFlight.pop_front();
     }
 #endif
+  }
+
+  bool ensureProgram(ShaderProgram& program, Build& state, const char* name, const char* vertex, const char* fragment) {
+    if (state == Build::NotYet) {
+      state = program.build(name, vertex, fragment) ? Build::Done : Build::Failed;
+      if (state == Build::Failed) log::error("renderer: the %s shaders failed; what needs them is not drawn", name);
+    }
+    return state == Build::Done;
+  }
+  bool ensureLit() { return ensureProgram(lit, litBuilt, "lit", kLitVertex, kLitFragment); }
+  bool ensureDepth() { return ensureProgram(depth, depthBuilt, "shadow depth", kDepthVertex, kDepthFragment); }
+
+  // After a presented frame: one piece of the scene's set-up still missing, so
+  // that the first frame showing the scene finds it made, without one long stall.
+  void warmUp(int shadowSize) {
+    if (litBuilt == Build::NotYet)
+      ensureLit();
+    else if (depthBuilt == Build::NotYet)
+      ensureDepth();
+    else if (!shadowTexture && shadowSize > 0)
+      ensureShadowMap(shadowSize);
   }
 
   bool ensureShadowMap(int size) {
@@ -557,10 +583,7 @@ Renderer::Renderer(Window* window) : window_(window) {
   if (!window_) return;
   window_->makeCurrent();
   gpu_ = std::make_unique<Gpu>();
-  bool built = gpu_->lit.build("lit", kLitVertex, kLitFragment) &&
-               gpu_->depth.build("shadow depth", kDepthVertex, kDepthFragment) &&
-               gpu_->ui.build("ui", kUiVertex, kUiFragment);
-  if (!built) {
+  if (!gpu_->ui.build("ui", kUiVertex, kUiFragment)) {
     log::error("renderer: shaders failed; nothing will be drawn");
     return;
   }
@@ -579,7 +602,6 @@ Renderer::Renderer(Window* window) : window_(window) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
   glBindVertexArray(0);
-  gpu_->ensureShadowMap(settings_.shadowMapSize);
   ready_ = true;
 }
 
@@ -614,6 +636,7 @@ void Renderer::render(Scene& scene) {
   stats_.prepareSeconds = seconds(start, prepared);
   stats_.submitSeconds = seconds(prepared, submitted);
   stats_.presentSeconds = seconds(beforePresent, Clock::now());
+  gpu_->warmUp(settings_.shadowMapSize);
 }
 
 void Renderer::prepare(Scene& scene, Vec2i viewport) {
@@ -830,11 +853,11 @@ void Renderer::submit() {
     }
   }
 
-  if (!f.camera || stats_.sceneHidden) {
+  if (!f.camera || stats_.sceneHidden || !g.ensureLit()) {
     glClearColor(0.08f, 0.08f, 0.1f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   } else {
-    bool shadows = f.shadows && g.ensureShadowMap(settings_.shadowMapSize);
+    bool shadows = f.shadows && g.ensureDepth() && g.ensureShadowMap(settings_.shadowMapSize);
     glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.instances.size() * sizeof(Instance)), g.instances.data(),
                  GL_STREAM_DRAW);

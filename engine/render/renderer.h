@@ -6,8 +6,10 @@
 // back to front, then the UI in window pixels. A UI layer that hides the whole
 // frame under opaque colour spares the scene and the UI under it. Meshes and
 // textures go to the GPU on first use and again when their version changes;
-// pictures that can be decoded again then drop their CPU copy. At most
-// `framesInFlight` frames are queued for the GPU at a time.
+// pictures that can be decoded again then drop their CPU copy. The scene's
+// shaders and shadow map are made on first need, or one a frame after the
+// first frames, which often show the UI alone. At most `framesInFlight`
+// frames are queued for the GPU at a time.
 //
 // Without a window (headless) the renderer draws nothing and only empties the
 // UI draw list each frame, so the same scene set-up runs in both modes.

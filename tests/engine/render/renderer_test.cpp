@@ -41,6 +41,27 @@ TEST(RendererScreens, LitPrimitivesWithShadows) {
   expectMatchesReference(frame, "lit_primitives");
 }
 
+// The scene's shaders and shadow map are made on first need (above) or over
+// the frames after the first while only the UI shows (a loading screen): a
+// frame drawn after each step of that warm-up is the same picture.
+TEST(RendererScreens, LitPrimitivesAfterFramesOfUiAlone) {
+  for (int uiFrames = 1; uiFrames <= 4; ++uiFrames) {
+    OffscreenView view;
+    ASSERT_TRUE(view.ok());
+    buildLitPrimitives(*view.scene);
+    Rgba grey{0.2f, 0.2f, 0.2f, 1};
+    UiVertex cover[4] = {{{0, 0}, {0, 0}, grey}, {{540, 0}, {1, 0}, grey}, {{540, 960}, {1, 1}, grey}, {{0, 960}, {0, 1}, grey}};
+    for (int i = 0; i < uiFrames; ++i) {
+      view.renderer->uiDrawList().addQuad(nullptr, {}, cover);
+      view.frame();
+      EXPECT_TRUE(view.renderer->stats().sceneHidden);
+    }
+    Image frame = view.frame();
+    EXPECT_GT(view.renderer->stats().shadowDrawCalls, 0) << uiFrames;
+    expectMatchesReference(frame, "lit_primitives");
+  }
+}
+
 TEST(RendererScreens, GlassPaneOverATexturedTrack) {
   OffscreenView view;
   ASSERT_TRUE(view.ok());
