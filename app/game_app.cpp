@@ -24,6 +24,7 @@
 #include "engine/core/scene.h"
 #include "engine/render/renderer.h"
 #include "engine/store/data_folder.h"
+#include "engine/text/font_atlas.h"
 #include "engine/store/settings_store.h"
 #include "data/game_device.h"
 #include "data/game_version.h"
@@ -230,6 +231,8 @@ int run(const Options& runOptions) {
   s.options = runOptions;
   const Options& options = s.options;
   engine::Resources::setSharedRoot(findAssets());
+  // The glyphs of every content text, made on a worker while the store and the window open.
+  engine::FontAtlas::prepareShared(!options.headless);
   registerAllComponents();
   // The player's progress: opened before anything reads it, and bound for the
   // whole run. A bad file is moved aside by the store, which says so in the log.

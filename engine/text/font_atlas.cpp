@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include <nlohmann/json.hpp>
 #include <stb/stb_rect_pack.h>
@@ -113,13 +114,46 @@ std::vector<std::shared_ptr<const Font>> FontAtlas::gameFonts(Resources& resourc
   return fonts;
 }
 
+namespace {
+
+// The game's atlas from the assets under `root`, through a Resources of its own
+// (nothing shared with the thread that may be loading the scene meanwhile).
+FontAtlas* makeGameAtlas(const std::filesystem::path& root, bool renderGlyphs) {
+  Resources resources(root);
+  auto* atlas = new FontAtlas(FontAtlas::gameFonts(resources));
+  atlas->addContentCharacters(resources);
+  if (renderGlyphs) (void)atlas->texture()->pixels();  // the texture renders its glyphs when first read
+  return atlas;
+}
+
+// The game's atlas once made, or the worker making it. Only the main thread
+// asks for either.
+struct SharedAtlas {
+  FontAtlas* atlas = nullptr;
+  std::future<FontAtlas*> making;
+};
+
+SharedAtlas& sharedAtlas() {
+  static auto* shared = new SharedAtlas();
+  return *shared;
+}
+
+}  // namespace
+
+void FontAtlas::prepareShared(bool renderGlyphs) {
+#ifndef __EMSCRIPTEN__
+  SharedAtlas& s = sharedAtlas();
+  if (!s.atlas && !s.making.valid())
+    s.making = std::async(std::launch::async, makeGameAtlas, Resources::shared().root(), renderGlyphs);
+#else
+  (void)renderGlyphs;
+#endif
+}
+
 FontAtlas& FontAtlas::shared() {
-  static FontAtlas* atlas = [] {
-    auto* a = new FontAtlas(gameFonts(Resources::shared()));
-    a->addContentCharacters(Resources::shared());
-    return a;
-  }();
-  return *atlas;
+  SharedAtlas& s = sharedAtlas();
+  if (!s.atlas) s.atlas = s.making.valid() ? s.making.get() : makeGameAtlas(Resources::shared().root(), false);
+  return *s.atlas;
 }
 
 int FontAtlas::fontFor(char32_t codepoint) const {

@@ -67,6 +67,12 @@ class FontAtlas {
   // assets/Config/*.json (so set the shared root before the first text).
   // With no font loaded the chain is empty and every character is missing.
   static FontAtlas& shared();
+  // Starts making shared() on a worker thread: reading the content's characters
+  // and rendering their glyphs (with `renderGlyphs`; a run that draws nothing
+  // need not) can then pass while the window opens. Call it once the shared
+  // root is set; shared() waits for the worker. Without threads (the browser) it
+  // leaves shared() to make the atlas when first asked.
+  static void prepareShared(bool renderGlyphs);
   // The game's font chain from `resources` (Fonts/DejaVuSans, Fonts/WenQuanYiMicroHei).
   static std::vector<std::shared_ptr<const Font>> gameFonts(Resources& resources);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <tuple>
 
 #include "engine/core/log.h"
 #include "engine/text/font_atlas.h"
@@ -111,6 +112,30 @@ TEST(FontAtlas, TheSharedAtlasHoldsEveryContentCharacterFromTheStart) {
     if (cp < 0x20) continue;
     EXPECT_TRUE(atlas.contains(cp)) << "U+" << std::hex << static_cast<unsigned>(cp);
   }
+}
+
+// The app starts the shared atlas on a worker while its window opens: what it
+// hands over is the atlas made in place, glyph for glyph and pixel for pixel,
+// with its glyphs already rendered. (ctest runs each test in a process of its
+// own, so shared() is made here by the worker.)
+TEST(FontAtlas, TheSharedAtlasPreparedOnAWorkerIsTheOneMadeInPlace) {
+  FontAtlas::prepareShared(true);
+  FontAtlas& shared = FontAtlas::shared();
+  Resources& resources = Resources::shared();
+  FontAtlas inPlace(FontAtlas::gameFonts(resources));
+  inPlace.addContentCharacters(resources);
+  ASSERT_GT(inPlace.glyphCount(), 100u);
+  EXPECT_EQ(shared.glyphCount(), inPlace.glyphCount());
+  for (char32_t cp : {U'A', U'é', U'Я', U'的'}) {
+    ASSERT_TRUE(shared.contains(cp));
+    const AtlasGlyph* a = shared.glyph(cp);
+    const AtlasGlyph* b = inPlace.glyph(cp);
+    EXPECT_EQ(std::tie(a->x, a->y, a->width, a->height), std::tie(b->x, b->y, b->width, b->height));
+  }
+  EXPECT_TRUE(shared.texture()->decoded()) << "the worker rendered the glyphs";
+  EXPECT_EQ(shared.texture()->pixels(), inPlace.texture()->pixels());
+  FontAtlas::prepareShared(true);  // once made, asking again changes nothing
+  EXPECT_EQ(&FontAtlas::shared(), &shared);
 }
 
 TEST(FontAtlas, AnUnseenCharacterIsAddedInPlaceAndTheTextureReuploads) {
