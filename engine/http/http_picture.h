@@ -9,14 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/picture_header.h"
 #include "engine/render/texture.h"
 
 namespace engine {
 
 inline constexpr int kMaxDownloadedPictureSide = 2048;
-
-// The size a picture's header claims; false when it is not a picture.
-bool pictureHeaderSize(const std::vector<uint8_t>& bytes, int* width, int* height);
 
 // The decoded picture, or nullptr when it is not a picture or is larger than
 // maxSide a side (logged, naming `name`, usually the address).

@@ -6,7 +6,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/http/http_client.h"
-#include "engine/http/picture_decoder.h"
+#include "engine/render/picture_decoder.h"
 
 namespace engine {
 

@@ -47,6 +47,8 @@ struct GpuTextureSlot {
   uint32_t texture = 0;
   uint64_t version = 0;
   uint32_t generation = 0;
+  // The generation of the renderer decoding the picture off the frame thread; 0: none.
+  uint32_t decodingFor = 0;
 
   GpuTextureSlot() = default;
   GpuTextureSlot(const GpuTextureSlot&) {}

@@ -96,9 +96,10 @@ std::shared_ptr<Texture> loadTexture(Resources& resources, std::string_view path
     if (!texture) refused = true;
     return texture;
   }
-  // Decoded when first drawn: a run that never shows the picture (headless, a
-  // question not asked yet) keeps only the file, a fraction of the pixels. Once
-  // drawn, the GPU's copy is the one kept; the file can decode it again.
+  // Decoded when first drawn (off the frame thread, by the renderer's
+  // PictureDecoder): a run that never shows the picture (headless, a question
+  // not asked yet) keeps only the file, a fraction of the pixels. Once drawn,
+  // the GPU's copy is the one kept; the file can decode it again.
   auto file = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
   auto broken = std::make_shared<bool>(false);  // said once; later decodes give magenta quietly
   return Texture::reloadable(w, h, [file, name, w, h, broken] {
@@ -108,7 +109,7 @@ std::shared_ptr<Texture> loadTexture(Resources& resources, std::string_view path
     std::vector<uint8_t> magenta(static_cast<size_t>(w) * h * 4, 255);  // the placeholder's colour, logged above
     for (size_t i = 1; i < magenta.size(); i += 4) magenta[i] = 0;
     return magenta;
-  }, name);
+  }, name, file);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/mip_chain.h"
+#include "engine/render/picture_decoder.h"
+#include "engine/render/picture_loader.h"
 #include "engine/render/shader_program.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
@@ -298,6 +300,15 @@ struct Renderer::Gpu {
   // Fences at the ends of the frames the GPU may still be drawing, oldest first.
   std::deque<GLsync> inFlight;
 
+  // Pictures still in their files, decoded off the frame thread; until one is
+  // in, blended surfaces draw nothing for it and opaque ones plain white.
+  PictureDecoder pictures{"picture", LogLevel::Error};
+  std::shared_ptr<Texture> clear = [] {
+    auto t = Texture::fromPixels(1, 1, {255, 255, 255, 0}, "clear");
+    t->mipmaps = false;
+    return t;
+  }();
+
   Gpu() { liveGenerations().push_back(generation); }
   ~Gpu() {
     for (GLsync fence : inFlight) glDeleteSync(fence);
@@ -423,6 +434,31 @@ struct Renderer::Gpu {
     std::memcpy(slot.boundsMin, &b.min, sizeof(slot.boundsMin));
     std::memcpy(slot.boundsMax, &b.max, sizeof(slot.boundsMax));
     return true;
+  }
+
+  // What to draw for `texture` this frame: itself, or while its picture is
+  // decoded off the frame thread a stand-in (the decode is started here).
+  const Texture& drawable(const Texture& texture, bool opaque, bool offFrame) {
+    if (!offFrame || texture.decoded() || !texture.encoded()) return texture;
+    GpuTextureSlot& slot = texture.gpu;
+    if (slot.generation == generation && slot.version == texture.version()) return texture;  // on the GPU already
+    std::weak_ptr<const Texture> weak = texture.weak_from_this();
+    if (weak.expired()) return texture;  // not shared: nothing could tell when it is gone
+    const auto& live = liveGenerations();
+    if (slot.decodingFor == 0 || std::find(live.begin(), live.end(), slot.decodingFor) == live.end()) {
+      slot.decodingFor = generation;
+      pictures.decode(texture.encoded(), texture.name(), kMaxPictureSide,
+                      [weak = std::move(weak)](std::shared_ptr<Texture> decoded) {
+                        std::shared_ptr<const Texture> waiting = weak.lock();
+                        if (!waiting) return;  // its last user let it go while it decoded
+                        waiting->gpu.decodingFor = 0;
+                        if (decoded)
+                          waiting->adoptPixels(std::move(decoded->editPixels()));
+                        else
+                          waiting->adoptRefusal();
+                      });
+    }
+    return opaque ? *Texture::white() : *clear;
   }
 
   // Uploads the mesh when new or changed; false for a mesh that cannot be drawn.
@@ -822,6 +858,8 @@ void Renderer::submit() {
   const Frame& f = g.frame;
   Vec2i viewport = f.viewport;
   g.drainGarbage();
+  g.pictures.poll();  // pictures decoded since the last frame are uploaded in this one
+  const bool offFrame = settings_.decodePicturesOffFrame;
   if (viewport.x <= 0 || viewport.y <= 0) return;
   using Clock = std::chrono::steady_clock;
   Clock::time_point passStart;
@@ -911,7 +949,7 @@ void Renderer::submit() {
     glBindTexture(GL_TEXTURE_2D, g.shadowTexture);
     glActiveTexture(GL_TEXTURE0);
 
-    auto drawBatches = [&](const std::vector<Batch>& batches) {
+    auto drawBatches = [&](const std::vector<Batch>& batches, bool opaque) {
       const Texture* bound = nullptr;
       for (const Batch& b : batches) {
         if (b.doubleSided)
@@ -919,7 +957,7 @@ void Renderer::submit() {
         else
           glEnable(GL_CULL_FACE);
         if (b.texture != bound) {
-          glBindTexture(GL_TEXTURE_2D, g.upload(*b.texture));
+          glBindTexture(GL_TEXTURE_2D, g.upload(g.drawable(*b.texture, opaque, offFrame)));
           bound = b.texture;
         }
         if (!g.upload(*b.mesh)) continue;
@@ -930,13 +968,13 @@ void Renderer::submit() {
       }
     };
     glDisable(GL_BLEND);
-    drawBatches(g.opaqueBatches);
+    drawBatches(g.opaqueBatches, true);
     passDone(RenderPass::Opaque);
     // Glass and pictures: blended over what is behind them, without hiding each other.
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawBatches(g.transparentBatches);
+    drawBatches(g.transparentBatches, false);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
     passDone(RenderPass::Transparent);
@@ -984,7 +1022,7 @@ void Renderer::submit() {
         blending = blend;
       }
       if (!anyBound || texture != bound) {
-        glBindTexture(GL_TEXTURE_2D, g.upload(*texture));
+        glBindTexture(GL_TEXTURE_2D, g.upload(g.drawable(*texture, false, offFrame)));
         bound = texture;
         anyBound = true;
       }
@@ -998,6 +1036,8 @@ void Renderer::submit() {
   passDone(RenderPass::Ui);
   stats_.drawCalls = stats_.shadowDrawCalls + stats_.sceneDrawCalls + stats_.uiDrawCalls;
 }
+
+size_t Renderer::picturesDecoding() const { return gpu_ ? gpu_->pictures.pending() : 0; }
 
 Vec2i Renderer::viewportSize() const { return window_ ? window_->drawableSize() : headlessViewport_; }
 

@@ -6,7 +6,9 @@
 // back to front, then the UI in window pixels. A UI layer that hides the whole
 // frame under opaque colour spares the scene and the UI under it. Meshes and
 // textures go to the GPU on first use and again when their version changes;
-// pictures that can be decoded again then drop their CPU copy. The scene's
+// pictures that can be decoded again then drop their CPU copy. A picture
+// still in its file is decoded off the frame thread (PictureDecoder) and drawn
+// from the frame after it is in: no frame waits on a decode. The scene's
 // shaders and shadow map are made on first need, or one a frame after the
 // first frames, which often show the UI alone. At most `framesInFlight`
 // frames are queued for the GPU at a time.
@@ -44,6 +46,9 @@ struct RenderSettings {
   // Waits for the GPU after each pass to time it (RenderStats::passSeconds):
   // for finding where a frame's fill goes, never for play, as it stalls.
   bool timePasses = false;
+  // Off: a picture still in its file is decoded on the frame that first draws
+  // it, as tests that read back one frame need.
+  bool decodePicturesOffFrame = true;
 };
 
 enum class RenderPass { Shadow, Opaque, Transparent, Ui, Count };
@@ -83,6 +88,8 @@ class Renderer : public SceneSystem {
   RenderSettings& settings() { return settings_; }
   const RenderStats& stats() const { return stats_; }
   bool hasContext() const { return window_ != nullptr && ready_; }
+  // Pictures being decoded off the frame thread, or decoded and not yet drawn.
+  size_t picturesDecoding() const;
   // Pixels the frame is drawn into: the window's drawable size, or without a
   // window the size set here (default 540 x 960), so the UI lays out the same.
   Vec2i viewportSize() const;

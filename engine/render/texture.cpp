@@ -22,10 +22,30 @@ std::shared_ptr<Texture> Texture::deferred(int width, int height, Decoder decode
   return texture;
 }
 
-std::shared_ptr<Texture> Texture::reloadable(int width, int height, Decoder decode, std::string name) {
+std::shared_ptr<Texture> Texture::reloadable(int width, int height, Decoder decode, std::string name,
+                                             Encoded encoded) {
   auto texture = deferred(width, height, decode, std::move(name));
   texture->reload_ = std::move(decode);
+  texture->encoded_ = std::move(encoded);
   return texture;
+}
+
+void Texture::adoptPixels(std::vector<uint8_t> pixels) const {
+  if (!decode_) return;
+  decode_ = nullptr;
+  pixels_ = std::move(pixels);
+  pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * bytesPerPixel(), 255);
+}
+
+void Texture::adoptRefusal() const {
+  encoded_ = nullptr;
+  int w = width_, h = height_;
+  reload_ = [w, h] {
+    std::vector<uint8_t> magenta(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 255);
+    for (size_t i = 1; i < magenta.size(); i += 4) magenta[i] = 0;
+    return magenta;
+  };
+  if (decode_) decode_ = reload_;
 }
 
 void Texture::releasePixels() const {

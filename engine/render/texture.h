@@ -3,7 +3,9 @@
 // it has a context. Headless runs keep only the pixels, so code that
 // makes textures runs the same with or without a window. A picture loaded from
 // a file may wait to be decoded until its pixels are first asked for (drawn):
-// its size is known from the file's header before that.
+// its size is known from the file's header before that, and a renderer may
+// decode it from the file's bytes on another thread (PictureDecoder) and hand
+// the pixels over (adoptPixels) rather than wait for them.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +18,7 @@
 
 namespace engine {
 
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
  public:
   enum class Filter { Linear, Nearest };
   enum class Wrap { Clamp, Repeat };
@@ -32,8 +34,11 @@ class Texture {
   static std::shared_ptr<Texture> deferred(int width, int height, Decoder decode, std::string name = {},
                                            Format format = Format::Rgba8);
   // A deferred picture whose decoder can run again (a file kept in memory):
-  // once the GPU holds its copy the CPU's can go (releasePixels).
-  static std::shared_ptr<Texture> reloadable(int width, int height, Decoder decode, std::string name = {});
+  // once the GPU holds its copy the CPU's can go (releasePixels). `encoded`,
+  // when given, is the file (PNG or JPEG) that `decode` reads.
+  using Encoded = std::shared_ptr<const std::vector<uint8_t>>;
+  static std::shared_ptr<Texture> reloadable(int width, int height, Decoder decode, std::string name = {},
+                                             Encoded encoded = nullptr);
   // A small magenta-and-black checker shown where a picture could not be loaded.
   static std::shared_ptr<Texture> placeholder();
   static std::shared_ptr<Texture> white();
@@ -55,6 +60,7 @@ class Texture {
   std::vector<uint8_t>& editPixels() {
     if (decode_) decodeNow();
     reload_ = nullptr;
+    encoded_ = nullptr;
     ++version_;
     return pixels_;
   }
@@ -62,6 +68,13 @@ class Texture {
   // (decoded again if they are asked for); any other keeps them.
   void releasePixels() const;
   bool isReloadable() const { return static_cast<bool>(reload_); }
+  // The file the pixels decode from, for decoding elsewhere; null when there is none.
+  const Encoded& encoded() const { return encoded_; }
+  // The pixels of encoded(), decoded elsewhere; ignored once decoded here.
+  void adoptPixels(std::vector<uint8_t> pixels) const;
+  // encoded() was refused elsewhere (and said why): from now on the picture
+  // is the placeholder's magenta, as a file that fails to decode here is.
+  void adoptRefusal() const;
   uint64_t version() const { return version_; }
 
   Filter filter = Filter::Linear;
@@ -79,7 +92,8 @@ class Texture {
   Format format_;
   mutable std::vector<uint8_t> pixels_;
   mutable Decoder decode_;
-  Decoder reload_;  // set while the pixels can be decoded again
+  mutable Decoder reload_;  // set while the pixels can be decoded again
+  mutable Encoded encoded_;
   std::string name_;
   uint64_t version_ = 1;
 };

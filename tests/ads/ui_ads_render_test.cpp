@@ -62,6 +62,8 @@ TEST(UIAdsRender, TheBannerShowsTheDefaultPictureThenTheCampaigns) {
     auto* renderer = scene.addSystem<engine::Renderer>(window.get());
     if (!renderer->hasContext()) GTEST_SKIP() << "no GL context";
     renderer->settings().present = false;
+    // Frames are read back: a picture is in the frame that first draws it, not decoded off the frame thread.
+    renderer->settings().decodePicturesOffFrame = false;
     scene.createNode("Camera")->addComponent<engine::Camera>()->clearColor = {0, 0, 0, 1};
     engine::Node* canvas = scene.createNode("Canvas");
     canvas->addComponent<engine::RectTransform>();

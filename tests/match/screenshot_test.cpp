@@ -49,6 +49,8 @@ class ScreenshotTest : public ::testing::Test {
     scene->addSystem<engine::TweenSystem>();
     renderer = scene->addSystem<engine::Renderer>(window.get());
     renderer->settings().present = false;
+    // Frames are read back: a picture is in the frame that first draws it, not decoded off the frame thread.
+    renderer->settings().decodePicturesOffFrame = false;
     if (!renderer->hasContext()) GTEST_SKIP() << "no renderer context";
     engine::Node* sun = scene->createNode("Sun");
     sun->setLocalEulerAngles({50, -30, 0});

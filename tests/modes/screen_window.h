@@ -36,6 +36,8 @@ struct ScreenWindow {
     ui->setScreenSize({static_cast<float>(width), static_cast<float>(height)});
     renderer = scene.addSystem<engine::Renderer>(window.get());
     renderer->settings().present = false;
+    // Frames are read back: a picture is in the frame that first draws it, not decoded off the frame thread.
+    renderer->settings().decodePicturesOffFrame = false;
     if (!renderer->hasContext()) return "no renderer context";
     engine::Node* sun = scene.createNode("Sun");
     sun->setLocalEulerAngles({50, -30, 0});

@@ -96,6 +96,8 @@ class UiRootRender : public ::testing::Test {
     renderer = scene->addSystem<engine::Renderer>(window.get());
     if (!renderer->hasContext()) return false;
     renderer->settings().present = false;
+    // Frames are read back: a picture is in the frame that first draws it, not decoded off the frame thread.
+    renderer->settings().decodePicturesOffFrame = false;
     scene->createNode("Camera")->addComponent<engine::Camera>()->clearColor = background;
     config = scene->createNode("Config")->addComponent<UI_Config>();
     EXPECT_TRUE(config->IsLoadedDone());

@@ -50,6 +50,8 @@ TEST(LanguagesScreenshot, EveryLanguageFitsAndHasItsGlyphs) {
   auto* renderer = scene.addSystem<Renderer>(window.get());
   if (!renderer->hasContext()) GTEST_SKIP() << "no GL context";
   renderer->settings().present = false;
+  // Frames are read back: a picture is in the frame that first draws it, not decoded off the frame thread.
+  renderer->settings().decodePicturesOffFrame = false;
   scene.createNode("Camera")->addComponent<Camera>()->clearColor = {0.1f, 0.12f, 0.18f, 1};
   Node* canvas = scene.createNode("Canvas");
   canvas->addComponent<Canvas>();

@@ -116,6 +116,8 @@ TEST(UiScreenshot, EveryWidgetKindDrawsThroughTheRenderer) {
   auto* renderer = scene.addSystem<Renderer>(window.get());
   if (!renderer->hasContext()) GTEST_SKIP() << "no GL context";
   renderer->settings().present = false;
+  // Frames are read back: a picture is in the frame that first draws it, not decoded off the frame thread.
+  renderer->settings().decodePicturesOffFrame = false;
   Vec2i drawable = window->drawableSize();
   Node* cam = scene.createNode("Camera");
   cam->addComponent<Camera>()->clearColor = {0.1f, 0.12f, 0.18f, 1};

@@ -1,8 +1,6 @@
-#include "engine/http/picture_decoder.h"
-
-#include "engine/core/log.h"
-#include "engine/http/http_picture.h"
-#include "engine/render/picture_loader.h"
+// PictureDecoder on the desktop: one worker thread, fed through a queue under
+// a mutex; finished jobs wait under the same mutex for poll().
+#include "engine/render/picture_decoder.h"
 
 namespace engine {
 
@@ -15,8 +13,7 @@ PictureDecoder::~PictureDecoder() {
   if (worker_.joinable()) worker_.join();
 }
 
-void PictureDecoder::decode(std::vector<uint8_t> bytes, std::string name, int maxSide, Done done,
-                            const Tracked* owner) {
+void PictureDecoder::decode(Bytes bytes, std::string name, int maxSide, Done done, const Tracked* owner) {
   Job job{std::move(bytes), std::move(name), maxSide, std::move(done), owner ? owner->objectId() : ObjectId{},
           owner != nullptr, nullptr, {}};
   {
@@ -25,19 +22,6 @@ void PictureDecoder::decode(std::vector<uint8_t> bytes, std::string name, int ma
     if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
   }
   wake_.notify_one();
-}
-
-void PictureDecoder::run(Job& job) {
-  int w = 0, h = 0;
-  if (!pictureHeaderSize(job.bytes, &w, &h)) {
-    job.refusal = "not a picture (" + std::to_string(job.bytes.size()) + " bytes)";
-  } else if (std::string why = pictureSizeRefusal(w, h, job.maxSide); !why.empty()) {
-    job.refusal = why;
-  } else {
-    job.texture = decodePictureQuietly(job.bytes, &job.refusal);
-    if (job.texture) job.texture->setName(job.name);
-  }
-  job.bytes = {};
 }
 
 void PictureDecoder::work() {
@@ -62,11 +46,7 @@ void PictureDecoder::poll() {
     std::lock_guard lock(mutex_);
     done.swap(finished_);
   }
-  for (Job& job : done) {
-    if (!job.texture) log::warn("downloaded picture \"%s\" refused: %s", job.name.c_str(), job.refusal.c_str());
-    if (job.hasOwner && !Tracked::alive(job.owner)) continue;
-    if (job.done) job.done(std::move(job.texture));
-  }
+  deliver(done);
 }
 
 size_t PictureDecoder::pending() const {
