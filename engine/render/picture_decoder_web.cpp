@@ -157,6 +157,8 @@ void PictureDecoder::poll() {
     onFrameThread_.pop_front();
     run(job);
     finished_.push_back(std::move(job));
+    // Counted on the page, for its reports (the browser test reads it).
+    EM_ASM({ Module.aaPicturesDecodedOnPage = (Module.aaPicturesDecodedOnPage || 0) + 1; });
   }
   std::vector<Job> done;
   done.swap(finished_);

@@ -13,8 +13,10 @@ house adverts from the development server (on the game's development address,
 allowing the page's origin) and checks the browser's HTTP client against it: a
 banner picture fetched and decoded in the page's picture worker, tracking calls
 made, and the limits: a text reply over its cap, a picture whose header claims too
-much, a reply that drips. On any failure it prints what the page printed and the
-browser's console."""
+much, a reply that drips. Last it gives the page a picture worker whose script is
+missing (and with AA_BROWSER_TEST_SILENT_WORKER=1 one that never answers) and
+checks that the page says so once and decodes the pictures itself. On any failure it prints what the page printed and
+the browser's console."""
 import gzip
 import json
 import os
@@ -59,6 +61,8 @@ WORKER_WATCH = """
 window.aaPictureReplies = [];
 const PageWorker = window.Worker;
 window.Worker = function (url, options) {
+  // A case may set aaPictureWorkerUrl in a script of its own, run after this one.
+  if (String(url).endsWith("picture-worker.js") && window.aaPictureWorkerUrl) url = window.aaPictureWorkerUrl;
   const worker = new PageWorker(url, options);
   if (String(url).endsWith("picture-worker.js"))
     worker.addEventListener("message", (e) => {
@@ -285,6 +289,34 @@ def run_house_ads(driver, url, server_binary):
             server.wait()
 
 
+def run_worker_failure(driver, url):
+    """The picture worker's script missing, then a worker that never answers:
+    the page says so once and decodes the pictures itself, so none waits for ever."""
+    cases = [("a missing script", "'no-such-picture-worker.js'")]
+    # Its wait (8 s of the page drawing) costs some 25 CPU-seconds: on request only.
+    if os.environ.get("AA_BROWSER_TEST_SILENT_WORKER") == "1":
+        cases.append(("a worker that never answers", "URL.createObjectURL(new Blob(['onmessage = function () {};']))"))
+    for what, worker_url in cases:
+        script = driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                        {"source": f"window.aaPictureWorkerUrl = {worker_url};"})
+        try:
+            start = time.monotonic()
+            driver.get(url)
+            first_frame_ms(driver)
+            line = wait_for(f"the picture worker's failure to be reported ({what})",
+                            lambda: next((l for l in page_log(driver) if "picture worker" in l), None), 60, driver)
+            decoded = wait_for("pictures decoded on the page instead",
+                               lambda: driver.execute_script("return Module.aaPicturesDecodedOnPage || 0"), 60, driver)
+            lines = [l for l in page_log(driver) if "picture worker" in l]
+            if len(lines) != 1:
+                raise Failure(f"expected one line on the picture worker, got {len(lines)}: {lines}")
+            print(f"picture worker, {what}: \"{line}\"; {decoded} picture(s) decoded on the page after "
+                  f"{time.monotonic() - start:.1f} s")
+        finally:
+            driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", script)
+    driver.get("about:blank")  # no more frames drawn
+
+
 def run_bench(driver, url, page):
     loads = []
     for _ in range(5):
@@ -325,6 +357,7 @@ def main():
             if not house_ad_server:
                 raise Failure("no house-ad server given")
             run_house_ads(driver, url, house_ad_server)
+            run_worker_failure(driver, url)
             print("browser test passed")
         return 0
     except Exception as e:  # a failure of any kind shows what the page said
