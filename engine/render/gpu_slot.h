@@ -31,6 +31,7 @@ struct GpuMeshSlot {
   uint64_t inspectedVersion = 0;
   bool drawable = false;
   uint32_t triangleCount = 0;
+  bool closed = false;  // Mesh::isClosed(): its shadow needs no back faces
   float boundsMin[3] = {0, 0, 0}, boundsMax[3] = {0, 0, 0};
 
   GpuMeshSlot() = default;

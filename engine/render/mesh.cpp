@@ -1,6 +1,9 @@
 #include "engine/render/mesh.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -77,6 +80,65 @@ const Bounds& Mesh::bounds() const {
   bounds_ = b;
   boundsVersion_ = version;
   return bounds_;
+}
+
+bool Mesh::isClosed() const {
+  if (indices.empty() || indices.size() % 3 != 0) return false;
+  for (uint32_t i : indices)
+    if (i >= positions.size()) return false;
+  for (const Vec3& p : positions)
+    if (!p.isFinite()) return false;
+  // Corners split for their normals or uvs are one corner here, and so are
+  // corners a rounding apart (a round mesh's seam and poles): within this
+  // share of the mesh's size, far below what a shadow map could see through.
+  const Bounds& b = bounds();
+  Vec3 size = b.size();
+  float cell = std::max({size.x, size.y, size.z}) * 1e-5f;
+  if (!(cell > 0)) return false;
+  auto cellOf = [&](Vec3 p) {
+    return std::array<int64_t, 3>{static_cast<int64_t>(std::floor((p.x - b.min.x) / cell)),
+                                  static_cast<int64_t>(std::floor((p.y - b.min.y) / cell)),
+                                  static_cast<int64_t>(std::floor((p.z - b.min.z) / cell))};
+  };
+  auto key = [](int64_t x, int64_t y, int64_t z) {
+    return static_cast<uint64_t>(x + 1) << 42 | static_cast<uint64_t>(y + 1) << 21 | static_cast<uint64_t>(z + 1);
+  };
+  std::unordered_multimap<uint64_t, uint32_t> firstInCell;  // a cell's corners, by their first position
+  std::vector<uint32_t> corner(positions.size());
+  uint32_t corners = 0;
+  for (size_t i = 0; i < positions.size(); ++i) {
+    std::array<int64_t, 3> c = cellOf(positions[i]);
+    bool found = false;
+    for (int64_t dx = -1; dx <= 1 && !found; ++dx)
+      for (int64_t dy = -1; dy <= 1 && !found; ++dy)
+        for (int64_t dz = -1; dz <= 1 && !found; ++dz) {
+          auto [from, to] = firstInCell.equal_range(key(c[0] + dx, c[1] + dy, c[2] + dz));
+          for (auto it = from; it != to && !found; ++it) {
+            Vec3 d = positions[it->second] - positions[i];
+            if (std::fabs(d.x) <= cell && std::fabs(d.y) <= cell && std::fabs(d.z) <= cell) {
+              corner[i] = corner[it->second];
+              found = true;
+            }
+          }
+        }
+    if (!found) {
+      corner[i] = corners++;
+      firstInCell.emplace(key(c[0], c[1], c[2]), static_cast<uint32_t>(i));
+    }
+  }
+  std::unordered_map<uint64_t, int> runs;  // directed edge (from << 32 | to): how many triangles run it
+  auto edge = [](uint32_t from, uint32_t to) { return static_cast<uint64_t>(from) << 32 | to; };
+  for (size_t i = 0; i < indices.size(); i += 3) {
+    uint32_t t[3] = {corner[indices[i]], corner[indices[i + 1]], corner[indices[i + 2]]};
+    if (t[0] == t[1] || t[1] == t[2] || t[2] == t[0]) continue;  // no area: it covers nothing
+    for (int k = 0; k < 3; ++k) ++runs[edge(t[k], t[(k + 1) % 3])];
+  }
+  if (runs.empty()) return false;
+  for (const auto& [e, count] : runs) {
+    auto back = runs.find(edge(static_cast<uint32_t>(e), static_cast<uint32_t>(e >> 32)));
+    if (count != 1 || back == runs.end() || back->second != 1) return false;
+  }
+  return true;
 }
 
 float Mesh::volume() const {

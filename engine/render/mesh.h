@@ -32,6 +32,10 @@ struct Mesh {
   const Bounds& bounds() const;
   // Signed volume of a closed mesh (positive when wound outward).
   float volume() const;
+  // Whether the triangles, corners matched by position, make closed surfaces
+  // wound one way: every edge is run once in each direction by the triangles
+  // on its two sides. Such a mesh is always met from outside on a front face.
+  bool isClosed() const;
   // Bump after changing the arrays, so the GPU copy follows.
   void touch() { ++version; }
 

@@ -187,13 +187,16 @@ struct Item {
   bool transparent;
   bool doubleSided;
   bool castShadows;
+  // Its mesh is closed and not mirrored: the light meets it on front faces
+  // only, so the shadow map may skip its back faces (half its triangles).
+  bool castsFrontFacesOnly;
   bool visible;
 };
 
 struct Batch {
   const Mesh* mesh;
   const Texture* texture;
-  bool doubleSided;
+  bool doubleSided;  // in the shadow map: drawn with back faces
   uint32_t first;
   uint32_t count;
   float nearest;  // depth of its nearest object (the first: groups are sorted nearest first)
@@ -430,6 +433,7 @@ struct Renderer::Gpu {
       return false;
     }
     slot.triangleCount = static_cast<uint32_t>(mesh.indices.size() / 3);
+    slot.closed = mesh.isClosed();
     Bounds b = mesh.bounds();
     std::memcpy(slot.boundsMin, &b.min, sizeof(slot.boundsMin));
     std::memcpy(slot.boundsMax, &b.max, sizeof(slot.boundsMax));
@@ -596,21 +600,22 @@ struct Renderer::Gpu {
                           reinterpret_cast<void*>(base + offsetof(Instance, params)));
   }
 
-  // Depth-only batches (the shadow map) care about the mesh alone.
+  // Depth-only batches (the shadow map) care about the mesh and its back faces alone.
   void appendBatches(const std::vector<const Item*>& list, std::vector<Batch>& out, bool merge,
                      bool depthOnly = false) {
     for (const Item* item : list) {
       auto index = static_cast<uint32_t>(instances.size());
       instances.push_back(item->instance);
+      bool bothSides = depthOnly ? !item->castsFrontFacesOnly : item->doubleSided;
       if (merge && !out.empty()) {
         Batch& last = out.back();
-        bool sameState = depthOnly || (last.texture == item->texture && last.doubleSided == item->doubleSided);
+        bool sameState = last.doubleSided == bothSides && (depthOnly || last.texture == item->texture);
         if (last.mesh == item->mesh && sameState && last.first + last.count == index) {
           ++last.count;
           continue;
         }
       }
-      out.push_back({item->mesh, item->texture, item->doubleSided, index, 1, item->depth});
+      out.push_back({item->mesh, item->texture, bothSides, index, 1, item->depth});
     }
   }
 };
@@ -821,7 +826,11 @@ void Renderer::prepare(Scene& scene, Vec2i viewport) {
              std::fabs(m[1]) * localExtent.x + std::fabs(m[5]) * localExtent.y + std::fabs(m[9]) * localExtent.z,
              std::fabs(m[2]) * localExtent.x + std::fabs(m[6]) * localExtent.y + std::fabs(m[10]) * localExtent.z};
       item.visible = boxInside(viewPlanes, c, e);
-      if (f.shadows && item.castShadows && boxInside(lightPlanes, c, e)) g.casters.push_back(&item);
+      if (f.shadows && item.castShadows && boxInside(lightPlanes, c, e)) {
+        Vec3 c0{m[0], m[1], m[2]}, c1{m[4], m[5], m[6]}, c2{m[8], m[9], m[10]};
+        item.castsFrontFacesOnly = slot.closed && dot(c0, cross(c1, c2)) > 0;
+        g.casters.push_back(&item);
+      }
       if (!item.visible) {
         ++stats_.culled;
         continue;
@@ -838,8 +847,9 @@ void Renderer::prepare(Scene& scene, Vec2i viewport) {
              std::tie(b->doubleSided, b->texture, b->mesh, b->depth);
     };
     std::stable_sort(g.opaque.begin(), g.opaque.end(), byState);
-    std::stable_sort(g.casters.begin(), g.casters.end(),
-                     [](const Item* a, const Item* b) { return a->mesh < b->mesh; });
+    std::stable_sort(g.casters.begin(), g.casters.end(), [](const Item* a, const Item* b) {
+      return std::tie(a->castsFrontFacesOnly, a->mesh) < std::tie(b->castsFrontFacesOnly, b->mesh);
+    });
     std::stable_sort(g.transparent.begin(), g.transparent.end(),
                      [](const Item* a, const Item* b) { return a->depth > b->depth; });
 
@@ -907,12 +917,17 @@ void Renderer::submit() {
       glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFramebuffer);
       glViewport(0, 0, g.shadowSize, g.shadowSize);
       glClear(GL_DEPTH_BUFFER_BIT);
-      glDisable(GL_CULL_FACE);
+      glFrontFace(GL_CW);  // the scene's winding, below
+      glCullFace(GL_BACK);
       glEnable(GL_POLYGON_OFFSET_FILL);
       glPolygonOffset(1.5f, 3.0f);
       g.depth.use();
       glUniformMatrix4fv(g.depth.uniform("uLightViewProjection"), 1, GL_FALSE, f.lightViewProjection.m);
       for (const Batch& b : g.shadowBatches) {
+        if (b.doubleSided)
+          glDisable(GL_CULL_FACE);
+        else
+          glEnable(GL_CULL_FACE);
         if (!g.upload(*b.mesh)) continue;
         g.bindInstances(*b.mesh, b.first);
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.mesh->gpu.indexCount), GL_UNSIGNED_INT, nullptr,

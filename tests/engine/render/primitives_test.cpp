@@ -78,6 +78,45 @@ TEST(Primitives, KeptBoundsFollowATouchedMesh) {
   EXPECT_EQ(mesh->bounds().size(), (Vec3{0, 0, 0}));
 }
 
+TEST(Primitives, ClosedMeshesAreToldFromOpenOrTornOnes) {
+  auto withoutTriangle = [](std::shared_ptr<Mesh> m) {
+    m->indices.resize(m->indices.size() - 3);
+    return m;
+  };
+  auto withOneFlipped = [](std::shared_ptr<Mesh> m) {
+    std::swap(m->indices[1], m->indices[2]);
+    return m;
+  };
+  auto flatShaded = [](std::shared_ptr<Mesh> m) {
+    m->normals.clear();
+    return m;
+  };
+  auto badIndex = [](std::shared_ptr<Mesh> m) {
+    m->indices[0] = static_cast<uint32_t>(m->positions.size());
+    return m;
+  };
+  struct Case {
+    const char* what;
+    std::shared_ptr<Mesh> mesh;
+    bool closed;
+  };
+  Case cases[] = {
+      // Corners split per face (box) or at the seam and poles (round ones) still close.
+      {"box", Mesh::box({1, 2, 3}), true},
+      {"sphere", Mesh::sphere(), true},
+      {"capsule", Mesh::capsule(), true},
+      {"cylinder", Mesh::cylinder(), true},
+      {"flat-shaded box", flatShaded(Mesh::box()), true},
+      {"plane", Mesh::plane(), false},
+      {"quad", Mesh::quad(), false},
+      {"box without a triangle", withoutTriangle(Mesh::box()), false},
+      {"box with a triangle wound inward", withOneFlipped(Mesh::box()), false},
+      {"index past the positions", badIndex(Mesh::box()), false},
+      {"empty", std::make_shared<Mesh>(), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.mesh->isClosed(), c.closed) << c.what;
+}
+
 TEST(Primitives, CopiesDoNotShareTheGpuCopy) {
   Mesh mesh = *Mesh::box();
   mesh.gpu.vertexArray = 7;

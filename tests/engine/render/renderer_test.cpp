@@ -98,6 +98,40 @@ TEST(Renderer, ShadowsDarkenTheFloorUnderAnObject) {
   EXPECT_LT(shaded.r + 30, at(unshaded, 140, 100).r) << "no shadow under the roof";
 }
 
+// The shadow map skips the back faces of closed, unmirrored meshes only: each
+// of these roofs must still shade the floor under it.
+TEST(Renderer, EveryKindOfCasterShadesTheFloor) {
+  struct Case {
+    const char* what;
+    std::shared_ptr<const Mesh> mesh;
+    Vec3 scale;
+    float tilt;  // degrees about x
+  };
+  Case cases[] = {
+      {"closed box", Mesh::box({2, 0.2f, 2}), {1, 1, 1}, 0},
+      {"mirrored closed box", Mesh::box({2, 0.2f, 2}), {-1, 1, 1}, 0},
+      {"closed ball", Mesh::sphere(1), {1, 0.2f, 1}, 0},
+      {"plane facing the light", Mesh::plane({2, 2}), {1, 1, 1}, 0},
+      {"plane facing away from the light", Mesh::plane({2, 2}), {1, 1, 1}, 180},
+  };
+  for (const Case& c : cases) {
+    OffscreenView view(200, 200);
+    ASSERT_TRUE(view.ok());
+    Scene& s = *view.scene;
+    addCamera(s, {0, 10, -0.01f}, {0, 0, 0});
+    addSun(s, {90, 0, 0});
+    addMesh(s, "Floor", Mesh::plane({20, 20}), colored({0.8f, 0.8f, 0.8f, 1}), {});
+    Node* roof = addMesh(s, "Roof", c.mesh, colored({0.8f, 0.8f, 0.8f, 1}), {3, 2, 0});
+    roof->setLocalScale(c.scale);
+    roof->setLocalEulerAngles({c.tilt, 0, 0});
+    Image shaded = view.frame();
+    roof->setActive(false);
+    Image open = view.frame();
+    // Column 140 sees the floor under the roof's edge, as below.
+    EXPECT_LT(at(shaded, 140, 100).r + 30, at(open, 140, 100).r) << c.what << ": no shadow";
+  }
+}
+
 TEST(Renderer, BatchesALevelIntoAFewDrawCalls) {
   OffscreenView view(270, 480);
   ASSERT_TRUE(view.ok());
