@@ -134,6 +134,9 @@ struct Session {
   double cpuBefore = 0;
 
   ~Session() {
+    // A run stopped before any text (content that does not load) may leave the
+    // atlas's worker going: it ends before the process does.
+    engine::FontAtlas::shared();
     scene.reset();  // components may still write progress while they are destroyed
     GameDevice::Bind(nullptr);
     UserData::Bind(nullptr);
