@@ -210,9 +210,10 @@ struct Session {
     stats.add(seconds);
     if (auto* renderer = scene->system<engine::Renderer>()) {
       const engine::RenderStats& r = renderer->stats();
-      // The first frame that shows something: one of bare clear colour (or one
-      // stepped undrawn) is not yet the game's first picture.
-      if (firstFrameAt == 0 && r.drawCalls > 0) firstFrameAt = secondsSince(start);
+      // The first whole picture: a frame of bare clear colour (or one stepped
+      // undrawn), or one drawing stand-ins for pictures still decoding, is not yet it.
+      if (firstFrameAt == 0 && r.drawCalls > 0 && renderer->picturesDecoding() == 0)
+        firstFrameAt = secondsSince(start);
       prepare.add(r.prepareSeconds);
       submit.add(r.submitSeconds);
       if (timePasses)

@@ -379,7 +379,9 @@ struct Renderer::Gpu {
 
   // After a presented frame: one piece of the scene's set-up still missing, so
   // that the first frame showing the scene finds it made, without one long stall.
+  // Not while pictures are still coming in: the frame that completes the screen comes first.
   void warmUp(int shadowSize) {
+    if (pictures.pending() > 0) return;
     if (litBuilt == Build::NotYet)
       ensureLit();
     else if (depthBuilt == Build::NotYet)
