@@ -22,6 +22,14 @@ EM_JS(char*, aa_page_query, (), {
 #endif
 
 int main(int argc, char** argv) {
+#ifndef __EMSCRIPTEN__
+  // Mesa (the desktop's usual GL, and its software rasteriser) can run its own
+  // work for our GL calls (state checks, vertex processing, triangle binning)
+  // on a thread of its own, leaving the frame thread to the game: most of a
+  // frame's CPU on that thread otherwise. Set before any thread or context
+  // starts; a value the user set wins, and other drivers ignore it.
+  setenv("mesa_glthread", "true", 0);
+#endif
   std::vector<std::string> args(argv + 1, argv + argc);
 #ifdef __EMSCRIPTEN__
   char* query = aa_page_query();
