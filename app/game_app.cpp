@@ -212,8 +212,10 @@ struct Session {
       const engine::RenderStats& r = renderer->stats();
       // The first whole picture: a frame of bare clear colour (or one stepped
       // undrawn), or one drawing stand-ins for pictures still decoding, is not yet it.
-      if (firstFrameAt == 0 && r.drawCalls > 0 && renderer->picturesDecoding() == 0)
+      if (firstFrameAt == 0 && r.drawCalls > 0 && renderer->picturesDecoding() == 0) {
         firstFrameAt = secondsSince(start);
+        renderer->settings().decodePicturesOffFrame = true;
+      }
       prepare.add(r.prepareSeconds);
       submit.add(r.submitSeconds);
       if (timePasses)
@@ -278,6 +280,10 @@ int run(const Options& runOptions) {
       renderer->settings().timePasses = true;
       s.timePasses = true;
     }
+  // The first picture decodes its pictures on the frame: nothing is on screen
+  // yet that the wait could hold up, and it comes whole, with no stand-ins for
+  // the pictures to replace a frame later. Off the frame after it (frameDone).
+  if (auto* renderer = scene.system<engine::Renderer>()) renderer->settings().decodePicturesOffFrame = false;
   if (windowed) engine::Audio::get().open();  // a headless run plays no sound
 
   Clock::time_point bootStart = Clock::now();
