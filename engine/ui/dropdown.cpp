@@ -86,7 +86,8 @@ void Dropdown::show() {
   UiRect canvasArea = canvasRect ? canvasRect->rect() : UiRect{};
   float width = topRight.x - bottomLeft.x;
   float height = itemHeight * static_cast<float>(options.size());
-  bool below = bottomLeft.y - height >= canvasArea.y || topRight.y + height > canvasArea.y + canvasArea.height;
+  bool below = bottomLeft.y - height >= canvasArea.y + keepClearBelow ||
+               topRight.y + height > canvasArea.y + canvasArea.height;
 
   Node* list = s.createNode("Dropdown List", canvasNode);
   auto* listRect = list->addComponent<RectTransform>();

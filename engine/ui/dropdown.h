@@ -1,5 +1,6 @@
 // A choice among text options. Clicking it opens a list under it (above it
-// when there is no room below) on top of its canvas, with a transparent cover
+// when there is no room below, keepClearBelow left out of that room) on top
+// of its canvas, with a transparent cover
 // over the rest of the screen that blocks what lies beneath and closes the list
 // when tapped. Choosing an option sets the value, updates the caption and runs
 // onValueChanged when the value changed.
@@ -25,6 +26,10 @@ class Dropdown : public Selectable {
   Rgba itemColor{0.22f, 0.22f, 0.26f, 1};
   Rgba selectedItemColor{0.35f, 0.55f, 0.95f, 1};
   Rgba itemTextColor = Rgba::white();
+  // Canvas units along the canvas's bottom edge that the list never hangs
+  // into: something drawn over the canvas there (a banner advert) would hide
+  // its last items and take their taps.
+  float keepClearBelow = 0;
   UiCallbacks<int> onValueChanged;
 
   int value() const { return value_; }
@@ -52,6 +57,7 @@ class Dropdown : public Selectable {
     t.field("itemColor", &Dropdown::itemColor);
     t.field("selectedItemColor", &Dropdown::selectedItemColor);
     t.field("itemTextColor", &Dropdown::itemTextColor);
+    t.field("keepClearBelow", &Dropdown::keepClearBelow);
     t.field("value", &Dropdown::value_);
   }
 

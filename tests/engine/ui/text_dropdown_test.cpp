@@ -118,6 +118,29 @@ TEST(UiDropdown, ChoosingAnOptionSetsTheValueAndCloses) {
   EXPECT_EQ(r.caption->text, "Русский");
 }
 
+// Low on the canvas, the list hangs down unless that would reach into the
+// strip kept clear at the bottom (a banner's); then it opens upward.
+TEST(UiDropdown, OpensAboveWhenTheListWouldReachTheStripKeptClear) {
+  struct Case {
+    float keepClear;
+    bool below;
+  };
+  for (Case c : {Case{0, true}, Case{150, true}, Case{170, false}}) {
+    SCOPED_TRACE(c.keepClear);
+    UiScene s;
+    DropdownRig r = makeDropdown(s);
+    r.dropdown->node().getComponent<RectTransform>()->setAnchoredPosition({0, -350});  // y 560..660
+    r.dropdown->keepClearBelow = c.keepClear;
+    s.tap({540, 610});
+    ASSERT_TRUE(r.dropdown->isExpanded());
+    // Four items of 100, the first at the top: the last one spans y 160..260
+    // below, 660..760 above.
+    s.tap({540, c.below ? 210.0f : 710.0f});
+    EXPECT_FALSE(r.dropdown->isExpanded());
+    EXPECT_EQ(r.dropdown->value(), 3);
+  }
+}
+
 TEST(UiDropdown, OpenListBlocksWhatLiesBeneath) {
   UiScene s;
   Button* under = s.button("Under", {0, -600}, {400, 150});  // y 285..435, well below the list
