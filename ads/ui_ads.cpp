@@ -61,9 +61,13 @@ std::string UIAds::DefaultCta() {
   return text.empty() ? kDefaultCta : text;
 }
 
+void UIAds::ShowDefaultCta() {
+  if (engine::Text* text = ctaText.get(); text && !campaignShown) text->setText(DefaultCta());
+}
+
 void UIAds::onEnable() {
   // Until a campaign says otherwise the banner invites in the player's language.
-  if (engine::Text* text = ctaText.get(); text && !campaignShown) text->setText(DefaultCta());
+  ShowDefaultCta();
   LoadAd();
 }
 

@@ -51,6 +51,9 @@ class UIAds : public engine::Component {
   static constexpr const char* kDefaultCta = "Play";  // when the language has no "txt_ad_play"
   // The call to action of a campaign without one.
   static std::string DefaultCta();
+  // Writes the invitation again in the language now chosen, unless a
+  // campaign's own text is on the banner.
+  void ShowDefaultCta();
 
   engine::Handle<engine::Animator> animator;
   engine::Handle<engine::UiImage> iconImage;

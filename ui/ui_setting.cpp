@@ -1,5 +1,6 @@
 #include "ui/ui_setting.h"
 
+#include "ads/ui_ads.h"
 #include "data/text_node.h"
 #include "data/ui_config.h"
 #include "data/user_data.h"
@@ -76,6 +77,8 @@ void UI_Setting::RefreshLabels() {
   while (root->parent()) root = root->parent();
   for (TextNode_2* label : root->getComponentsInChildren<TextNode_2>(false)) label->UpdateText();
   for (TextNode* label : root->getComponentsInChildren<TextNode>(false)) label->UpdateText();
+  // The house advert's invitation is the screen's text too until a campaign replaces it.
+  for (HxAds::UIAds* banner : root->getComponentsInChildren<HxAds::UIAds>(false)) banner->ShowDefaultCta();
   // The main screen's level label is written from a text with the stage in it.
   if (UI_Main* main = UI_Main::instance; main && main->node().activeInHierarchy()) main->ShowLevel();
 }

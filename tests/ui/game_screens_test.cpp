@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ads/ads_components.h"
+#include "ads/ui_ads.h"
 #include "data/ui_config.h"
 #include "data/user_data.h"
 #include "engine/anim/anim_registry.h"
@@ -448,6 +449,9 @@ TEST_F(GameScreensTest, ChoosingALanguageStoresItAndRedrawsTheLabelsOnScreenAtOn
   EXPECT_EQ(title->getComponent<engine::Text>()->text, "Ajustes");
   engine::Node* start = Get<UI_Main>(UIID::UI_Main)->m_StartGame_Btn_Obj->findInDescendants("txt_main_start");
   EXPECT_EQ(start->getComponent<engine::Text>()->text, "Toca para jugar") << "the screen beneath too";
+  std::vector<HxAds::UIAds*> banners = Ui(UIID::UI_Main)->getComponentsInChildren<HxAds::UIAds>(false);
+  ASSERT_EQ(banners.size(), 1u);
+  EXPECT_EQ(banners[0]->ctaText->text, "Jugar") << "the house advert's invitation beneath too";
   EXPECT_EQ(list->captionText->text, "Español");
 
   // Opening again shows the stored language without choosing it anew.
