@@ -111,6 +111,16 @@ def page_log(driver):
     return driver.execute_script("return window.aaLog ? aaLog.slice() : []") or []
 
 
+# Console entries already read (reading empties the browser's log); a failure prints them too.
+console_seen = []
+
+
+def missing_page_files(driver, url):
+    """The page's own files the browser asked for and was refused (a 404 is an error line in its console)."""
+    console_seen.extend(driver.get_log("browser"))
+    return [e["message"] for e in console_seen if e["message"].startswith(url) and "Failed to load resource" in e["message"]]
+
+
 def first_frame_ms(driver, timeout=120):
     return wait_for("the first frame", lambda: driver.execute_script("return window.Module && Module.firstFrameAt"),
                     timeout, driver)
@@ -230,6 +240,9 @@ def run_test(driver, url, desktop_game, screenshot_dir):
     print(f"stored after reload: stage {after[0]}, gold {after[1]}")
     if after != (stage, gold):
         raise Failure(f"progress did not survive the reload: {(stage, gold)} before, {after} after")
+    missing = missing_page_files(driver, url)
+    if missing:
+        raise Failure("the page asked for files it does not have:\n  " + "\n  ".join(missing))
 
     desktop = desktop_stage_lines(desktop_game)
     if desktop != lines:
@@ -367,7 +380,7 @@ def main():
                 print("--- printed by the game ---", file=sys.stderr)
                 print("\n".join(page_log(driver)[-200:]), file=sys.stderr)
                 print("--- browser console ---", file=sys.stderr)
-                for entry in driver.get_log("browser")[-200:]:
+                for entry in (console_seen + driver.get_log("browser"))[-200:]:
                     print(f"{entry['level']}: {entry['message']}", file=sys.stderr)
             except Exception as log_error:
                 print(f"(the page's log could not be read: {log_error})", file=sys.stderr)
