@@ -72,8 +72,13 @@ void Qrn_DuelMode::OnUpdate_LowerPassedGates() {
       if (!problem || !problem->IsOpen() || gate->position().z + kPassedBy > z) continue;
       if (std::any_of(loweredGates.begin(), loweredGates.end(), [&](const auto& h) { return h.get() == gate; })) continue;
       loweredGates.push_back(handle);
+      // Beside the track there is no ground to hide a sunk gate: its posts
+      // would stand on in the gap between the tracks. Down, it is put away.
       engine::tween::move(gate, gate->position() - engine::Vec3{0, kSinkDepth, 0}, kSinkSeconds)
-          .ease(engine::Ease::InQuad);
+          .ease(engine::Ease::InQuad)
+          .onComplete([sunk = handle] {
+            if (engine::Node* down = sunk.get()) down->setActive(false);
+          });
     }
   }
 }

@@ -76,7 +76,9 @@ TEST_F(DuelModeTest, AnOpenGateSinksOnceThePlayerWalksThroughItAndNeverHidesTheP
       << "player at z " << player->node().position().z << ", gate at " << first->position().z;
   StepSeconds(0.5f);
   EXPECT_LT(first->position().y, groundY - 6);
+  EXPECT_FALSE(first->activeInHierarchy()) << "sunk, it is put away: nothing hides it beside the track";
   EXPECT_FLOAT_EQ(second->position().y, groundY) << "a closed gate stays";
+  EXPECT_TRUE(second->activeInHierarchy());
   EXPECT_LE(hiddenFrames, 12);  // a fifth of a second at most, while it starts to sink
 }
 
