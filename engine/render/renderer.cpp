@@ -7,6 +7,8 @@
 #include <cstring>
 #include <deque>
 #include <tuple>
+#include <typeinfo>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
@@ -252,6 +254,31 @@ void uploadMipLevels(const Texture& texture) {
     if (level.width == 1 && level.height == 1) break;
     level = halveLevel(level.pixels.data(), level.width, level.height, channels);
   }
+}
+
+// What the renderer gathers a component as, looked up once per component class:
+// a frame asks it of every component of every node.
+enum class Role : uint8_t { None, MeshRenderer, MeshFilter, SpriteRenderer, Camera, Light };
+
+Role roleOf(const Component& c) {
+  // Few component classes exist: a short list searched by type identity beats a hash.
+  static std::vector<std::pair<const std::type_info*, Role>> cache;
+  const std::type_info* type = &typeid(c);
+  for (const auto& [t, role] : cache)
+    if (t == type) return role;
+  Role role = Role::None;
+  if (dynamic_cast<const MeshRenderer*>(&c))
+    role = Role::MeshRenderer;
+  else if (dynamic_cast<const MeshFilter*>(&c))
+    role = Role::MeshFilter;
+  else if (dynamic_cast<const SpriteRenderer*>(&c))
+    role = Role::SpriteRenderer;
+  else if (dynamic_cast<const Camera*>(&c))
+    role = Role::Camera;
+  else if (dynamic_cast<const DirectionalLight*>(&c))
+    role = Role::Light;
+  cache.emplace_back(type, role);
+  return role;
 }
 
 uint32_t nextGeneration() {
@@ -706,11 +733,14 @@ void Renderer::prepare(Scene& scene, Vec2i viewport) {
     for (const auto& c : node.components()) {
       Component* component = c.get();
       if (!component->isActiveAndEnabled()) continue;
-      if (auto* r = dynamic_cast<MeshRenderer*>(component)) {
-        meshRenderer = r;
-      } else if (auto* f = dynamic_cast<MeshFilter*>(component)) {
-        filter = f;
-      } else if (auto* s = dynamic_cast<SpriteRenderer*>(component)) {
+      Role role = roleOf(*component);
+      if (role == Role::None) continue;
+      if (role == Role::MeshRenderer) {
+        meshRenderer = static_cast<MeshRenderer*>(component);
+      } else if (role == Role::MeshFilter) {
+        filter = static_cast<MeshFilter*>(component);
+      } else if (role == Role::SpriteRenderer) {
+        auto* s = static_cast<SpriteRenderer*>(component);
         if (!s->sprite || !s->sprite->texture) continue;
         const Sprite& sprite = *s->sprite;
         Vec2 quad = s->localSize();
@@ -730,10 +760,11 @@ void Renderer::prepare(Scene& scene, Vec2i viewport) {
         item.transparent = true;
         item.doubleSided = true;
         g.items.push_back(item);
-      } else if (auto* cam = dynamic_cast<Camera*>(component)) {
+      } else if (role == Role::Camera) {
+        auto* cam = static_cast<Camera*>(component);
         if (!camera || cam->depth < camera->depth) camera = cam;
-      } else if (auto* l = dynamic_cast<DirectionalLight*>(component)) {
-        if (!light) light = l;
+      } else {
+        if (!light) light = static_cast<DirectionalLight*>(component);
       }
     }
     if (meshRenderer && filter && filter->mesh) {
