@@ -75,6 +75,9 @@ struct EnemyData {
 
 // A collectable item: balls and hats share the shape.
 struct ItemData {
+  // Item kinds as the content numbers them.
+  static constexpr int32_t kBall = 0;
+  static constexpr int32_t kHat = 1;
   int32_t id = 0;
   int32_t initNum = 0;  // > 0: owned from the start
   int32_t odds = 0;     // weight in the gift draw

@@ -25,6 +25,8 @@ class StageCache;
 class Qrn_Game : public engine::Component {
  public:
   static Qrn_Game* instance;
+  // A match is under way (not before the start, nor once won or lost).
+  static bool IsPlaying() { return instance && instance->gameState == GameState::Playing; }
   // Heard once at the end of a match, as it is won or lost.
   static constexpr const char* kWinSound = "Audio/win";
   static constexpr const char* kFailSound = "Audio/fail";

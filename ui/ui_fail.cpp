@@ -13,7 +13,6 @@ UI_Fail* UI_Fail::instance = nullptr;
 namespace {
 
 // "No video right now": the language text txt_prompt_info_1.
-constexpr int kNoVideoPrompt = 1;
 
 }  // namespace
 
@@ -57,7 +56,7 @@ void UI_Fail::OnClick_SkipLevel_Btn() {
     // No advert to watch: the screen stays as it is; a prompt says why.
     if (!advert) engine::log::warn("UI_Fail: no advert manager in the scene; the level cannot be skipped");
     if (engine::Node* obj = UIManager::OpenUI(UIID::UI_Prompt, UIID::UI_None))
-      if (auto* prompt = obj->getComponent<UI_Prompt>()) prompt->Init(kNoVideoPrompt);
+      if (auto* prompt = obj->getComponent<UI_Prompt>()) prompt->Init(UI_Prompt::kNoVideo);
     if (advert) advert->ShowRequestRewardBasedVideo(kSkipPlacement, nullptr);  // starts a load that is waiting
     return;
   }

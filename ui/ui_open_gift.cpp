@@ -13,13 +13,12 @@ UI_OpenGift* UI_OpenGift::instance = nullptr;
 
 namespace {
 
-constexpr int32_t kHat = 1;
 constexpr float kBeforeBurst = 0.5f;
 constexpr float kBurstTime = 0.5f;
 constexpr float kBurstScale = 10;
 
 const ItemData* Item(int32_t type, int32_t id) {
-  return type == kHat ? static_cast<const ItemData*>(UI_Config::GetHatData(id))
+  return type == ItemData::kHat ? static_cast<const ItemData*>(UI_Config::GetHatData(id))
                       : static_cast<const ItemData*>(UI_Config::GetBallData(id));
 }
 
@@ -44,7 +43,7 @@ std::vector<std::pair<int32_t, int32_t>> UI_OpenGift::Candidates(int32_t type) {
     total += item.odds;
     dic.emplace_back(item.id, total);
   };
-  if (type == kHat)
+  if (type == ItemData::kHat)
     for (const HatData& hat : UI_Config::hatConfig.hats) add(hat, UserData::IsHasHat(hat.id));
   else
     for (const BallData& ball : UI_Config::ballConfig.balls) add(ball, UserData::IsHasBall(ball.id));
@@ -59,7 +58,7 @@ int32_t UI_OpenGift::Draw(int32_t type) {
 
 bool UI_OpenGift::Grant(int32_t type, int32_t id) {
   if (id == kNoItem || !Item(type, id)) return false;
-  if (type == kHat) {
+  if (type == ItemData::kHat) {
     UserData::SetHatNum(id, 1);
     UserData::SetRecentHat(id);
   } else {

@@ -21,12 +21,9 @@ UI_PassAward* UI_PassAward::instance = nullptr;
 
 namespace {
 
-constexpr int32_t kBall = 0;
-constexpr int32_t kHat = 1;
 constexpr int32_t kComplete = 100;
 constexpr float kFillTime = 0.5f;
 constexpr float kSkipDelay = 1.0f;
-constexpr int kNoVideoPrompt = 1;  // txt_prompt_info_1
 
 std::string Percent(int32_t p) { return std::to_string(p) + "%"; }
 
@@ -78,9 +75,9 @@ engine::Sequence UI_PassAward::IInit() {
   awardID = UserData::GetRecentPassAward_ID();
   progress = UserData::GetRecentPassAward_Progress();
 
-  const ItemData* item = type == kHat ? static_cast<const ItemData*>(UI_Config::GetHatData(awardID))
+  const ItemData* item = type == ItemData::kHat ? static_cast<const ItemData*>(UI_Config::GetHatData(awardID))
                                       : static_cast<const ItemData*>(UI_Config::GetBallData(awardID));
-  bool owned = type == kHat ? UserData::IsHasHat(awardID) : UserData::IsHasBall(awardID);
+  bool owned = type == ItemData::kHat ? UserData::IsHasHat(awardID) : UserData::IsHasBall(awardID);
   if (!item || owned) {
     // A stored target the tables no longer hold (content changed), or one the
     // player owns by now (a lotto drew it): choose again.
@@ -96,7 +93,7 @@ engine::Sequence UI_PassAward::IInit() {
       OnClose();
       co_return;
     }
-    item = type == kHat ? static_cast<const ItemData*>(UI_Config::GetHatData(awardID))
+    item = type == ItemData::kHat ? static_cast<const ItemData*>(UI_Config::GetHatData(awardID))
                         : static_cast<const ItemData*>(UI_Config::GetBallData(awardID));
   }
   auto sprite = item ? UI_Config::LoadSprite(item->sprite) : nullptr;
@@ -148,8 +145,8 @@ void UI_PassAward::OnRefreshAward(int32_t exceptType, int32_t exceptID) {
     if (!UserData::IsHasHat(hat.id)) hats.push_back(hat.id);
   if (balls.size() + hats.size() > 1) {
     // The item just completed does not come straight back while another is left.
-    if (exceptType == kBall) std::erase(balls, exceptID);
-    if (exceptType == kHat) std::erase(hats, exceptID);
+    if (exceptType == ItemData::kBall) std::erase(balls, exceptID);
+    if (exceptType == ItemData::kHat) std::erase(hats, exceptID);
   }
   if (balls.empty() && hats.empty()) {
     UserData::SetRecentPassAward(kNothingLeft, 0, 0);
@@ -159,7 +156,7 @@ void UI_PassAward::OnRefreshAward(int32_t exceptType, int32_t exceptID) {
   bool useBalls = preferBalls ? !balls.empty() : hats.empty();
   const std::vector<int32_t>& from = useBalls ? balls : hats;
   int32_t id = from[static_cast<size_t>(GameRandom::Range(0, static_cast<int32_t>(from.size())))];
-  UserData::SetRecentPassAward(useBalls ? kBall : kHat, id, 0);
+  UserData::SetRecentPassAward(useBalls ? ItemData::kBall : ItemData::kHat, id, 0);
 }
 
 void UI_PassAward::OnClick_ADsDraw_Btn() {
@@ -169,7 +166,7 @@ void UI_PassAward::OnClick_ADsDraw_Btn() {
   if (!advert || !advert->IsRewardReady()) {
     if (!advert) engine::log::warn("UI_PassAward: no advert manager in the scene; the item cannot be claimed");
     if (engine::Node* obj = UIManager::OpenUI(UIID::UI_Prompt, UIID::UI_None))
-      if (auto* prompt = obj->getComponent<UI_Prompt>()) prompt->Init(kNoVideoPrompt);
+      if (auto* prompt = obj->getComponent<UI_Prompt>()) prompt->Init(UI_Prompt::kNoVideo);
     if (advert) advert->ShowRequestRewardBasedVideo(name, nullptr);  // starts a load that is waiting
     return;
   }
@@ -193,7 +190,7 @@ void UI_PassAward::OnClick_ADsDraw_Btn() {
 }
 
 void UI_PassAward::OnDrawAward() {
-  if (type == kHat) {
+  if (type == ItemData::kHat) {
     UserData::SetHatNum(awardID, 1);
     UserData::SetRecentHat(awardID);
   } else {

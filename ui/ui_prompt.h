@@ -13,6 +13,8 @@ class UI_Prompt : public UIParent {
  public:
   // Set on creation, so that the first opener already finds it.
   static UI_Prompt* instance;
+  // The prompt line said when no video advert is there to watch (txt_prompt_info_1).
+  static constexpr int kNoVideo = 1;
 
   engine::Handle<engine::Text> m_Prompt_Info_Text;
   float showTime = 1.5f;

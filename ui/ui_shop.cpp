@@ -29,9 +29,6 @@ UI_Shop* UI_Shop::instance = nullptr;
 
 namespace {
 
-constexpr int32_t kBall = 0;
-constexpr int32_t kHat = 1;
-constexpr int kNoVideoPrompt = 1;  // txt_prompt_info_1
 
 void Prompt(int message) {
   if (engine::Node* obj = UIManager::OpenUI(UI_Config::UIID::UI_Prompt, UI_Config::UIID::UI_None))
@@ -67,7 +64,7 @@ void UI_Shop::OpenPanel() {
 void UI_Shop::ClosePanel() { UIParent::ClosePanel(); }
 
 void UI_Shop::Init() {
-  if (type == kHat) OnInit_Hat();
+  if (type == ItemData::kHat) OnInit_Hat();
   else OnInit_Ball();
   addGoldNum = UI_Config::GetADsAddGoldNum(type);
   SetAmount(m_ADsAddGold_Btn_Obj.get(), std::string("+").append(UI_Config::OnNumConversions(static_cast<double>(addGoldNum), 2)));
@@ -89,9 +86,9 @@ void UI_Shop::ShowTab(int32_t tab) {
   unlockNum = 0;
   bool sprites = m_Btn_Sprites.size() >= 2;
   if (auto* img = m_Ball_Btn_Obj ? m_Ball_Btn_Obj->getComponent<engine::UiImage>() : nullptr; img && sprites)
-    img->sprite = m_Btn_Sprites[tab == kBall ? 0 : 1];
+    img->sprite = m_Btn_Sprites[tab == ItemData::kBall ? 0 : 1];
   if (auto* img = m_Hat_Btn_Obj ? m_Hat_Btn_Obj->getComponent<engine::UiImage>() : nullptr; img && sprites)
-    img->sprite = m_Btn_Sprites[tab == kHat ? 0 : 1];
+    img->sprite = m_Btn_Sprites[tab == ItemData::kHat ? 0 : 1];
   for (size_t i = 0; i < m_Title_Objs.size(); ++i)
     if (engine::Node* title = m_Title_Objs[i].get()) title->setActive(static_cast<int32_t>(i) == tab);
 
@@ -111,20 +108,20 @@ void UI_Shop::ShowTab(int32_t tab) {
       if (!owned(items[i].id)) ++unlockNum;
     }
   };
-  if (tab == kHat) fill(UI_Config::hatConfig.hats, UserData::IsHasHat);
+  if (tab == ItemData::kHat) fill(UI_Config::hatConfig.hats, UserData::IsHasHat);
   else fill(UI_Config::ballConfig.balls, UserData::IsHasBall);
 }
 
-void UI_Shop::OnInit_Ball() { ShowTab(kBall); }
-void UI_Shop::OnInit_Hat() { ShowTab(kHat); }
+void UI_Shop::OnInit_Ball() { ShowTab(ItemData::kBall); }
+void UI_Shop::OnInit_Hat() { ShowTab(ItemData::kHat); }
 
 void UI_Shop::OnClick_Ball_Btn() {
-  type = kBall;
+  type = ItemData::kBall;
   Init();
 }
 
 void UI_Shop::OnClick_Hat_Btn() {
-  type = kHat;
+  type = ItemData::kHat;
   Init();
 }
 
@@ -132,7 +129,7 @@ void UI_Shop::OnClick_ADsAddGold_Btn() {
   GameAdvert* advert = GameAdvert::instance;
   if (!advert || !advert->IsRewardReady()) {
     if (!advert) engine::log::warn("UI_Shop: no advert manager in the scene; no gold for adverts");
-    Prompt(kNoVideoPrompt);
+    Prompt(UI_Prompt::kNoVideo);
     if (advert) advert->ShowRequestRewardBasedVideo("Shop_AddGold", nullptr);  // starts a load that is waiting
     return;
   }

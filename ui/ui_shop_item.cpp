@@ -7,7 +7,6 @@
 #include "ui/ui_shop.h"
 
 namespace {
-constexpr int32_t kHat = 1;
 }
 
 void UI_Shop_Item::onStart() {
@@ -43,11 +42,11 @@ void UI_Shop_Item::Show(int32_t _itemID, int32_t _type, const ItemData& data, bo
     backdrop->sprite = shop->m_ItemBG_Sprites[owned ? 1 : 0];
 }
 
-bool UI_Shop_Item::IsWorn() const { return id == (type == kHat ? UserData::GetRecentHat() : UserData::GetRecentBall()); }
+bool UI_Shop_Item::IsWorn() const { return id == (type == ItemData::kHat ? UserData::GetRecentHat() : UserData::GetRecentBall()); }
 
 void UI_Shop_Item::OnClick_Item_Btn() {
   if (!isUnlock) return;
-  if (type == kHat) UserData::SetRecentHat(id);
+  if (type == ItemData::kHat) UserData::SetRecentHat(id);
   else UserData::SetRecentBall(id);
   if (UI_Shop* shop = UI_Shop::instance) shop->OnClick_Item_Btn();
   else OnRefresh();

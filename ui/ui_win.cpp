@@ -30,9 +30,8 @@ UI_Win* UI_Win::instance = nullptr;
 
 namespace {
 
-constexpr int kNoVideoPrompt = 1;  // txt_prompt_info_1
 
-StageCache* Cache() { return UI_Config::instance ? UI_Config::instance->stageCache.get() : nullptr; }
+StageCache* WinStageCache() { return UI_Config::instance ? UI_Config::instance->stageCache.get() : nullptr; }
 
 }  // namespace
 
@@ -120,7 +119,7 @@ engine::Sequence UI_Win::IInit() {
   if (engine::Node* panel = m_Panel_Obj.get()) panel->setActive(false);
   if (Qrn_Game::instance) Qrn_Game::instance->gameState = GameState::Win;
 
-  StageCache* cache = Cache();
+  StageCache* cache = WinStageCache();
   std::optional<PendingWin> win = PendingWin::Load();
   onRecord = win.has_value();
   goldNum = win ? win->gold : cache ? PendingWin::WinGold(cache->levelData.passAwardNum, cache->awardVar) : 0;
@@ -203,7 +202,7 @@ void UI_Win::OnClick_DoubleDraw_Btn() {
   if (!advert || !advert->IsRewardReady()) {
     if (!advert) engine::log::warn("UI_Win: no advert manager in the scene; the gold cannot be multiplied");
     if (engine::Node* obj = UIManager::OpenUI(UIID::UI_Prompt, UIID::UI_None))
-      if (auto* prompt = obj->getComponent<UI_Prompt>()) prompt->Init(kNoVideoPrompt);
+      if (auto* prompt = obj->getComponent<UI_Prompt>()) prompt->Init(UI_Prompt::kNoVideo);
     if (advert) advert->ShowRequestRewardBasedVideo(name, nullptr);  // starts a load that is waiting
     return;
   }
@@ -263,7 +262,7 @@ engine::Sequence UI_Win::IOnClose() {
   // As the last coins land: the gold and the stage in one transaction.
   if (onRecord && !PendingWin::Load()) {
     engine::log::info("UI_Win: this win was paid already (at a start); nothing is paid twice");
-  } else if (StageCache* cache = Cache()) {
+  } else if (StageCache* cache = WinStageCache()) {
     PendingWin::Claim(cache->stageid, goldNum);
   } else {
     engine::log::warn("UI_Win: the configuration service is not booted; the stage is not recorded");

@@ -174,14 +174,14 @@ class ControllerReader {
   std::string error_;
 };
 
-std::shared_ptr<AnimatorController> loadFromResources(Resources& resources, std::string_view path) {
+std::shared_ptr<AnimatorController> loadController(Resources& resources, std::string_view path) {
   auto text = resources.readText(path);
   if (!text) return nullptr;
   return AnimatorController::parse(*text, std::string(path), resources);
 }
 
-const bool kLoaderRegistered = [] {
-  Resources::registerLoader<AnimatorController>(loadFromResources);
+const bool kControllerLoaderRegistered = [] {
+  Resources::registerLoader<AnimatorController>(loadController);
   return true;
 }();
 
@@ -255,7 +255,7 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const Json& jso
 }
 
 std::shared_ptr<const AnimatorController> loadAnimatorController(std::string_view path, Resources& resources) {
-  (void)kLoaderRegistered;
+  (void)kControllerLoaderRegistered;
   return resources.load<AnimatorController>(path);
 }
 

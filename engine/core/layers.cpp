@@ -12,7 +12,7 @@ struct LayerNames {
   int count = 1;
 };
 
-LayerNames& table() {
+LayerNames& layerTable() {
   static LayerNames t;
   return t;
 }
@@ -20,7 +20,7 @@ LayerNames& table() {
 }  // namespace
 
 int Layers::find(std::string_view name) {
-  const LayerNames& t = table();
+  const LayerNames& t = layerTable();
   for (int i = 0; i < t.count; ++i)
     if (t.names[static_cast<size_t>(i)] == name) return i;
   return -1;
@@ -29,7 +29,7 @@ int Layers::find(std::string_view name) {
 int Layers::index(std::string_view name) {
   int found = find(name);
   if (found >= 0) return found;
-  LayerNames& t = table();
+  LayerNames& t = layerTable();
   if (t.count >= kMaxLayers) {
     log::error("layer \"%.*s\" cannot be added: all %d layers are in use", static_cast<int>(name.size()),
                name.data(), kMaxLayers);
@@ -41,7 +41,7 @@ int Layers::index(std::string_view name) {
 
 const std::string& Layers::name(int index) {
   static const std::string none;
-  const LayerNames& t = table();
+  const LayerNames& t = layerTable();
   return index >= 0 && index < t.count ? t.names[static_cast<size_t>(index)] : none;
 }
 

@@ -25,6 +25,9 @@ struct Vec2 {
   Vec2& operator-=(Vec2 o) { return *this = *this - o; }
   constexpr bool operator==(const Vec2&) const = default;
   float length() const { return std::sqrt(x * x + y * y); }
+  // Axis 0 is x, any other y (layout code that runs along either axis).
+  constexpr float& operator[](int axis) { return axis == 0 ? x : y; }
+  constexpr float operator[](int axis) const { return axis == 0 ? x : y; }
 };
 
 struct Vec2i {

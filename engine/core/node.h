@@ -190,4 +190,9 @@ class Node final : public Tracked {
   uint64_t poseVersion_ = 0;
 };
 
+// Shows or hides a node that a template may lack (nullptr: nothing to do).
+inline void setShown(Node* node, bool shown) {
+  if (node) node->setActive(shown);
+}
+
 }  // namespace engine

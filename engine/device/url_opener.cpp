@@ -22,7 +22,7 @@ namespace engine {
 
 namespace {
 
-bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // For log lines: the address with anything unprintable shown as \xNN, cut
@@ -79,9 +79,9 @@ bool UrlOpener::isAllowed(std::string_view url, std::string* reason) {
   size_t colon = url.find(':');
   if (colon == std::string_view::npos || colon == 0) return refuse(reason, "no scheme");
   std::string_view scheme = url.substr(0, colon);
-  if (!isAlpha(scheme[0])) return refuse(reason, "malformed scheme");
+  if (!isLetter(scheme[0])) return refuse(reason, "malformed scheme");
   for (char c : scheme) {
-    if (!isAlpha(c) && !isDigit(c) && c != '+' && c != '-' && c != '.') {
+    if (!isLetter(c) && !isDigit(c) && c != '+' && c != '-' && c != '.') {
       return refuse(reason, "malformed scheme");
     }
   }

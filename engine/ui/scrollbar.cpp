@@ -13,8 +13,6 @@ bool reversed(Scrollbar::Direction d) {
 int axisOf(Scrollbar::Direction d) {
   return d == Scrollbar::Direction::LeftToRight || d == Scrollbar::Direction::RightToLeft ? 0 : 1;
 }
-float& comp(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float comp(const Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
 }  // namespace
 
 void Scrollbar::set(float v, bool notify) {
@@ -45,8 +43,8 @@ void Scrollbar::updateVisuals() {
   // The handle spans the track across; along it, its share of the track.
   handle->anchorMin = {0, 0};
   handle->anchorMax = {1, 1};
-  comp(handle->anchorMin, axis) = start;
-  comp(handle->anchorMax, axis) = start + size_;
+  handle->anchorMin[axis] = start;
+  handle->anchorMax[axis] = start + size_;
 }
 
 void Scrollbar::valueFromPointer(const UiPointerEvent& e) {
@@ -57,9 +55,9 @@ void Scrollbar::valueFromPointer(const UiPointerEvent& e) {
   if (!e.system->screenToLocal(*track, e.position, local)) return;
   int axis = axisOf(direction);
   UiRect r = track->rect();
-  float length = comp(r.size(), axis);
+  float length = r.size()[axis];
   if (length <= 0) return;
-  float centre = (comp(local, axis) - comp(r.min(), axis)) / length - grabOffset_;
+  float centre = (local[axis] - r.min()[axis]) / length - grabOffset_;
   if (reversed(direction)) centre = 1 - centre;
   setValue((centre - size_ * 0.5f) / (1 - size_));
 }
@@ -76,9 +74,9 @@ void Scrollbar::onPointerDown(const UiPointerEvent& e) {
     // Grabbed the handle: keep it under the pointer where it was taken.
     int axis = axisOf(direction);
     UiRect r = track->rect();
-    float length = comp(r.size(), axis);
-    float centre = comp(handle->anchorMin, axis) + size_ * 0.5f;
-    if (length > 0) grabOffset_ = (comp(onTrack, axis) - comp(r.min(), axis)) / length - centre;
+    float length = r.size()[axis];
+    float centre = handle->anchorMin[axis] + size_ * 0.5f;
+    if (length > 0) grabOffset_ = (onTrack[axis] - r.min()[axis]) / length - centre;
     return;
   }
   valueFromPointer(e);

@@ -14,8 +14,6 @@ bool reversed(Slider::Direction d) {
 int axisOf(Slider::Direction d) {
   return d == Slider::Direction::LeftToRight || d == Slider::Direction::RightToLeft ? 0 : 1;
 }
-float& comp(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float comp(const Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
 }  // namespace
 
 float Slider::clampValue(float v) const {
@@ -67,8 +65,8 @@ void Slider::updateVisuals() {
     if (image && image->type == UiImage::Type::Filled) {
       image->fillAmount = n;
     } else {
-      comp(lo, axis) = rev ? 1 - n : 0;
-      comp(hi, axis) = rev ? 1 : n;
+      lo[axis] = rev ? 1 - n : 0;
+      hi[axis] = rev ? 1 : n;
     }
     fill->anchorMin = lo;
     fill->anchorMax = hi;
@@ -77,8 +75,8 @@ void Slider::updateVisuals() {
     float at = rev ? 1 - n : n;
     handle->anchorMin = {0, 0};
     handle->anchorMax = {1, 1};
-    comp(handle->anchorMin, axis) = at;
-    comp(handle->anchorMax, axis) = at;
+    handle->anchorMin[axis] = at;
+    handle->anchorMax[axis] = at;
   }
 }
 
@@ -94,9 +92,9 @@ void Slider::valueFromPointer(const UiPointerEvent& e) {
   if (!e.system->screenToLocal(*area, e.position, local)) return;
   UiRect r = area->rect();
   int axis = axisOf(direction);
-  float length = comp(r.size(), axis);
+  float length = r.size()[axis];
   if (length <= 0) return;
-  float n = (comp(local, axis) - comp(r.min(), axis)) / length;
+  float n = (local[axis] - r.min()[axis]) / length;
   setNormalizedValue(reversed(direction) ? 1 - n : n);
 }
 

@@ -20,16 +20,11 @@
 #include "modes/duel/qrn_player_hand.h"
 
 namespace {
-
-
-bool IsPlaying() { return Qrn_Game::instance && Qrn_Game::instance->gameState == GameState::Playing; }
-
 template <class T>
 const T* Draw(const std::vector<T>& list) {
   if (list.empty()) return nullptr;
   return &list[static_cast<size_t>(GameRandom::Range(0, static_cast<int32_t>(list.size())))];
 }
-
 }  // namespace
 
 void Qrn_DuelEnemy::SetAnimState(int32_t state) {
@@ -98,7 +93,7 @@ void Qrn_DuelEnemy::onUpdate() {
 }
 
 void Qrn_DuelEnemy::OnUpdate_Move() {
-  if (!isMove || !IsPlaying()) return;
+  if (!isMove || !Qrn_Game::IsPlaying()) return;
   SetAnimState(1);
   node().translate({0, 0, moveSpeed * Component::time().delta}, true);
   if (!isWin || isArrived) return;
@@ -111,13 +106,13 @@ void Qrn_DuelEnemy::OnMove_GameWinPos() {
 }
 
 void Qrn_DuelEnemy::OnUpdate_IsCreateBall() {
-  if (isWin || !IsPlaying() || ballObj) return;
+  if (isWin || !Qrn_Game::IsPlaying() || ballObj) return;
   curTime += Component::time().delta;
   if (curTime >= createInterval) OnInit_Ball();
 }
 
 void Qrn_DuelEnemy::OnUpdate_IsCanMove() {
-  if (!IsPlaying()) return;
+  if (!Qrn_Game::IsPlaying()) return;
   if (duel::WallAhead(node())) {
     isMove = false;
     SetAnimState(0);
@@ -127,13 +122,13 @@ void Qrn_DuelEnemy::OnUpdate_IsCanMove() {
 }
 
 void Qrn_DuelEnemy::OnUpdate_IsRandomLaunch() {
-  if (isWin || !IsPlaying() || !ballObj) return;
+  if (isWin || !Qrn_Game::IsPlaying() || !ballObj) return;
   time += Component::time().delta;
   if (time >= launchInterval) OnRandomLaunchBall();
 }
 
 void Qrn_DuelEnemy::OnUpdate_IsCanLaunch() {
-  if (!IsPlaying()) return;
+  if (!Qrn_Game::IsPlaying()) return;
   if (engine::Node* gate = duel::GateAhead(node(), launchDis)) {
     isLaunch = true;
     curProblem = gate;
@@ -201,7 +196,7 @@ void Qrn_DuelEnemy::onTriggerEnter(engine::Node& other) {
   endPos = point->position();
   endPos.y = 0;
   isWin = true;
-  if (IsPlaying()) Qrn_Game::instance->OnGame_Fail();
+  if (Qrn_Game::IsPlaying()) Qrn_Game::instance->OnGame_Fail();
 }
 
 void Qrn_DuelEnemy::OnSilly() {

@@ -23,17 +23,6 @@
 #include "modes/duel/qrn_mode_3_player.h"
 #include "modes/duel/qrn_player_hand.h"
 
-namespace {
-
-
-bool IsPlaying() { return Qrn_Game::instance && Qrn_Game::instance->gameState == GameState::Playing; }
-
-void SetShown(engine::Node* node, bool shown) {
-  if (node) node->setActive(shown);
-}
-
-}  // namespace
-
 Qrn_DuelPlayer* DuelPlayerOf(int32_t family) {
   if (family == 3) return Qrn_Mode_3_Player::instance;
   return Qrn_Mode_1_Player::instance;
@@ -84,8 +73,8 @@ Qrn_DuelBall* Qrn_DuelPlayer::BallOf(engine::Node* ball) const {
 }
 
 void Qrn_DuelPlayer::Init() {
-  SetShown(m_UI_Obj.get(), true);
-  SetShown(m_Effect_Obj.get(), false);
+  engine::setShown(m_UI_Obj.get(), true);
+  engine::setShown(m_Effect_Obj.get(), false);
   SetAnimState(0);
   node().setEulerAngles({0, 0, 0});
   cubePos = startPos;
@@ -125,7 +114,7 @@ engine::Sequence Qrn_DuelPlayer::IOnStartGame() {
     rig->OnSetTargetObj(&node(), 0);
     rig->Init();
   }
-  SetShown(m_Effect_Obj.get(), false);
+  engine::setShown(m_Effect_Obj.get(), false);
   SetHandsIk(true);
   OnInit_Ball();
   co_await engine::waitSeconds(0.2f);
@@ -149,7 +138,7 @@ void Qrn_DuelPlayer::OnUpdate_Press() {
 }
 
 void Qrn_DuelPlayer::OnUpdate_Move() {
-  if (!isMove || !IsPlaying()) return;
+  if (!isMove || !Qrn_Game::IsPlaying()) return;
   SetAnimState(1);
   node().translate({0, 0, moveSpeed * time().delta}, true);
   if (!isWin || isArrived) return;
@@ -157,13 +146,13 @@ void Qrn_DuelPlayer::OnUpdate_Move() {
 }
 
 void Qrn_DuelPlayer::OnUpdate_IsCreateBall() {
-  if (isWin || !IsPlaying() || ballObj) return;
+  if (isWin || !Qrn_Game::IsPlaying() || ballObj) return;
   curTime += time().delta;
   if (curTime >= createInterval) OnInit_Ball();
 }
 
 void Qrn_DuelPlayer::OnUpdate_IsCanMove() {
-  if (!IsPlaying()) return;
+  if (!Qrn_Game::IsPlaying()) return;
   if (duel::WallAhead(node())) {
     isMove = false;
     SetAnimState(0);
@@ -173,7 +162,7 @@ void Qrn_DuelPlayer::OnUpdate_IsCanMove() {
 }
 
 void Qrn_DuelPlayer::OnUpdate_AimAtLine() {
-  if (isWin || !IsPlaying() || !isLaunch) return;
+  if (isWin || !Qrn_Game::IsPlaying() || !isLaunch) return;
   const engine::Pointer& pointer = engine::pointerOf(scene());
   engine::Vec3 at{pointer.position().x, pointer.position().y, 0};
   if (pointer.pressed()) {
@@ -239,7 +228,7 @@ void Qrn_DuelPlayer::OnDrawLine(engine::Vec3 _speed) {
       break;
     }
   }
-  SetShown(marker, hit);
+  engine::setShown(marker, hit);
   if (!dots) return;
   for (const auto& dot : dots->children()) dot->setActive(false);
   for (int32_t j = 0; j < shown; ++j) {
@@ -257,7 +246,7 @@ void Qrn_DuelPlayer::OnDrawLine(engine::Vec3 _speed) {
 void Qrn_DuelPlayer::OnLine_Clean() {
   engine::Node* aim = m_AimAtLine_Tra.get();
   if (!aim) return;
-  SetShown(aim->child(1), false);
+  engine::setShown(aim->child(1), false);
   if (engine::Node* dots = aim->child(0))
     for (const auto& dot : dots->children()) dot->setActive(false);
 }
@@ -311,9 +300,9 @@ engine::Sequence Qrn_DuelPlayer::IOnMove_GameWinPos() {
   isLaunch = false;
   OnLine_Clean();
   SetAnimState(0);
-  SetShown(m_Effect_Obj.get(), true);
+  engine::setShown(m_Effect_Obj.get(), true);
   co_await engine::waitSeconds(1.0f);
-  SetShown(m_Effect_Obj.get(), false);
+  engine::setShown(m_Effect_Obj.get(), false);
   OnLaunchBall_2();
 }
 
@@ -327,7 +316,7 @@ void Qrn_DuelPlayer::OnLaunchBall_2() {
   engine::Node* anchor = Qrn_GameTra::instance ? Qrn_GameTra::instance->m_Ball_Tra.get() : nullptr;
   piece->Init(curLaunchSpeed, anchor, &node(), {0, 0, 0}, 1);
   PlayThrowSound();
-  SetShown(ball->child(0), true);
+  engine::setShown(ball->child(0), true);
   Qrn_DuelMode* mode = DuelModeOf(family);
   engine::Node* player = mode ? mode->playerObj.get() : nullptr;
   Qrn_CameraShare* rig = Qrn_CameraShare::instance;

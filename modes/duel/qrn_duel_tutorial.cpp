@@ -17,12 +17,6 @@
 #include "modes/duel/qrn_duel_player.h"
 #include "ui/tutorial_hand_anim.h"
 
-namespace {
-void SetShown(engine::Node* node, bool shown) {
-  if (node && node->activeSelf() != shown) node->setActive(shown);
-}
-}  // namespace
-
 TutorialHandAnim* Qrn_DuelTutorial::Hand() const {
   engine::Node* hand = m_Hand_Obj.get();
   return hand ? hand->getComponent<TutorialHandAnim>() : nullptr;
@@ -35,8 +29,8 @@ bool Qrn_DuelTutorial::IsShowing() const {
 
 void Qrn_DuelTutorial::onEnable() {
   if (TutorialHandAnim* hand = Hand()) hand->Stop();
-  else SetShown(m_Hand_Obj.get(), false);
-  SetShown(m_Hint_Obj.get(), false);
+  else engine::setShown(m_Hand_Obj.get(), false);
+  engine::setShown(m_Hint_Obj.get(), false);
   isArcShown = false;
   idle = idleTime;  // the first demonstration needs no wait
 }
@@ -103,8 +97,8 @@ void Qrn_DuelTutorial::OnUpdate_Lesson(Qrn_DuelPlayer& player) {
   engine::Vec2 via = from + dragShort;
   if (!hand->IsPlaying()) hand->PlayDrag(from, via, from + drag);
   else hand->SetPoints(from, via, from + drag);
-  SetShown(m_Hint_Obj.get(), true);
-  SetShown(m_PlayHint_Obj.get(), false);
+  engine::setShown(m_Hint_Obj.get(), true);
+  engine::setShown(m_PlayHint_Obj.get(), false);
   ShowArc(player);
 }
 
@@ -178,13 +172,13 @@ void Qrn_DuelTutorial::ShowArc(Qrn_DuelPlayer& player) {
 
 void Qrn_DuelTutorial::Hide(Qrn_DuelPlayer* player) {
   if (TutorialHandAnim* hand = Hand(); hand && hand->IsPlaying()) hand->Stop();
-  SetShown(m_Hint_Obj.get(), false);
+  engine::setShown(m_Hint_Obj.get(), false);
   if (player && isArcShown) player->OnLine_Clean();
   isArcShown = false;
 }
 
 void Qrn_DuelTutorial::Finish(Qrn_DuelPlayer* player) {
   Hide(player);
-  SetShown(m_Hand_Obj.get(), false);
+  engine::setShown(m_Hand_Obj.get(), false);
   isDone = true;
 }

@@ -28,7 +28,7 @@ Qrn_CameraShare* Rig() {
   return camera ? camera->getComponent<Qrn_CameraShare>() : nullptr;
 }
 
-StageCache* Cache() { return UI_Config::instance ? UI_Config::instance->stageCache.get() : nullptr; }
+StageCache* RunnerStageCache() { return UI_Config::instance ? UI_Config::instance->stageCache.get() : nullptr; }
 
 using LevelPiece::Spawn;
 
@@ -67,7 +67,7 @@ void Qrn_Mode_2::BuildAwardLists() {
 void Qrn_Mode_2::Init() {
   if (Qrn_Game* game = Qrn_Game::instance) game->gameState = GameState::Start;
   OnInit_Camera();
-  if (StageCache* cache = Cache()) levelData = cache->levelData;
+  if (StageCache* cache = RunnerStageCache()) levelData = cache->levelData;
   OnCreate_GameLevel_Player();
 }
 
@@ -104,7 +104,7 @@ void Qrn_Mode_2::OnCreate_GameLevel_Player() {
   Qrn_GameTra* tra = Qrn_GameTra::instance;
   if (tra) tra->Init();
   if (game) game->awardObj_List.clear();
-  if (StageCache* cache = Cache()) cache->SetAwardVar(1);
+  if (StageCache* cache = RunnerStageCache()) cache->SetAwardVar(1);
   engine::Node* sceneTra = tra ? tra->m_Scene_Tra.get() : nullptr;
   engine::Node* problemTra = tra ? tra->m_Problem_Tra.get() : nullptr;
 

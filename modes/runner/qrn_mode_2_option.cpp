@@ -12,7 +12,7 @@
 #include "modes/runner/qrn_mode_2_problem.h"
 
 namespace {
-constexpr float kMarkSeconds = 0.5f;
+constexpr float kRunnerMarkSeconds = 0.5f;
 }  // namespace
 
 void Qrn_Mode_2_Option::Init(const std::string& _option, engine::Node* _problem,
@@ -56,7 +56,7 @@ void Qrn_Mode_2_Option::OnCollisionBall() {
   if (engine::Node* mark = Mark(); mark && !isAnswer) {
     mark->setActive(true);
     mark->setLocalEulerAngles({90, 0, 0});
-    engine::tween::rotateLocal(mark, engine::Vec3{0, 0, 0}, kMarkSeconds);
+    engine::tween::rotateLocal(mark, engine::Vec3{0, 0, 0}, kRunnerMarkSeconds);
   }
   engine::Node* problemObj = m_Problem_Obj.get();
   if (auto* gate = problemObj ? problemObj->getComponent<Qrn_Mode_2_Problem>() : nullptr) gate->IsAnswer(isAnswer);
@@ -68,7 +68,7 @@ void Qrn_Mode_2_Option::OnRefresh() {
   if (!mark) return;
   mark->setActive(true);
   engine::Handle<engine::Node> markHandle(mark);
-  engine::tween::rotateLocal(mark, engine::Vec3{90, 0, 0}, kMarkSeconds).onComplete([markHandle] {
+  engine::tween::rotateLocal(mark, engine::Vec3{90, 0, 0}, kRunnerMarkSeconds).onComplete([markHandle] {
     if (engine::Node* m = markHandle.get()) m->setActive(false);
   });
 }

@@ -23,14 +23,10 @@
 #include "modes/runner/qrn_mode_2_ui_play.h"
 
 namespace {
-
 constexpr float kArrived = 0.2f;
 constexpr float kPulseSeconds = 0.1f;
 constexpr float kMinScale = 0.3f;
 constexpr float kPixelsToUnits = 0.01f;
-
-bool IsPlaying() { return Qrn_Game::instance && Qrn_Game::instance->gameState == GameState::Playing; }
-
 }  // namespace
 
 void Qrn_Mode_2_Player::SetAnimState(int32_t state) {
@@ -96,7 +92,7 @@ void Qrn_Mode_2_Player::OnGame_Start() {
 }
 
 void Qrn_Mode_2_Player::OnUpdate_Move() {
-  if (!isMove || !IsPlaying()) return;
+  if (!isMove || !Qrn_Game::IsPlaying()) return;
   const float dt = time().delta;
   switch (moveState) {
     case 0: {

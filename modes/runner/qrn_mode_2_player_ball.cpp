@@ -13,8 +13,6 @@
 #include "modes/runner/qrn_mode_2_award_var.h"
 
 namespace {
-bool IsPlaying() { return Qrn_Game::instance && Qrn_Game::instance->gameState == GameState::Playing; }
-
 void ReportWin() {
   if (Qrn_Game* game = Qrn_Game::instance) game->OnGame_Win();
 }
@@ -57,11 +55,11 @@ void Qrn_Mode_2_PlayerBall::onUpdate() {
   engine::Node* top = game ? game->endAwardObj.get() : nullptr;
   auto* topVar = top ? top->getComponent<Qrn_Mode_2_AwardVar>() : nullptr;
   if (topVar && node().position().y >= top->position().y && topVar->speed <= speed) {
-    if (!IsPlaying()) return;
+    if (!Qrn_Game::IsPlaying()) return;
     topVar->OnCollisionObj(&node());
     ReportWin();
   }
-  if (!IsPlaying()) return;
+  if (!Qrn_Game::IsPlaying()) return;
   if (Qrn_CameraShare* rig = Qrn_CameraShare::instance)
     if (engine::Node* view = node().child(2)) rig->node().setPosition(view->position());
 }

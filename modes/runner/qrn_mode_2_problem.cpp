@@ -16,11 +16,7 @@
 #include "modes/runner/qrn_mode_2_ui_play.h"
 
 namespace {
-constexpr int kQuestionLines = 2;
-
-void SetShown(engine::Node* node, bool shown) {
-  if (node) node->setActive(shown);
-}
+constexpr int kRunnerQuestionLines = 2;
 
 Qrn_Mode_2_Player* Runner() {
   Qrn_Mode_2* mode = Qrn_Mode_2::instance;
@@ -40,11 +36,11 @@ void Qrn_Mode_2_Problem::Init(int32_t _id, const TrapData& _data) {
   boxCollider = node().getComponent<engine::BoxCollider>();
   if (engine::BoxCollider* box = boxCollider.get()) box->setEnabled(true);
 
-  SetShown(m_OptionTra_Obj.get(), true);
-  SetShown(m_Problem_Obj.get(), true);
+  engine::setShown(m_OptionTra_Obj.get(), true);
+  engine::setShown(m_Problem_Obj.get(), true);
   if (engine::TextMesh* text = textMesh.get()) {
     text->node().setActive(true);
-    TextFit::Fit(*text, problem, textCharacterSize, textSize, kQuestionLines);
+    TextFit::Fit(*text, problem, textCharacterSize, textSize, kRunnerQuestionLines);
   }
 
   engine::Node* holder = m_OptionTra_Obj.get();
@@ -103,8 +99,8 @@ void Qrn_Mode_2_Problem::IsAnswer(bool _isAnswer) {
 void Qrn_Mode_2_Problem::Close() {
   isClosed = true;
   if (engine::TextMesh* text = textMesh.get()) text->node().setActive(false);
-  SetShown(m_OptionTra_Obj.get(), false);
-  SetShown(m_Problem_Obj.get(), false);
+  engine::setShown(m_OptionTra_Obj.get(), false);
+  engine::setShown(m_Problem_Obj.get(), false);
   if (engine::BoxCollider* box = boxCollider.get()) box->setEnabled(false);
 }
 

@@ -12,12 +12,6 @@
 #include "modes/runner/qrn_mode_2_ui_play.h"
 #include "ui/tutorial_hand_anim.h"
 
-namespace {
-void SetShown(engine::Node* node, bool shown) {
-  if (node && node->activeSelf() != shown) node->setActive(shown);
-}
-}  // namespace
-
 TutorialHandAnim* Qrn_Mode_2_Tutorial::Hand() const {
   engine::Node* hand = m_Hand_Obj.get();
   return hand ? hand->getComponent<TutorialHandAnim>() : nullptr;
@@ -36,8 +30,8 @@ float Qrn_Mode_2_Tutorial::CanvasScale() const {
 
 void Qrn_Mode_2_Tutorial::onEnable() {
   if (TutorialHandAnim* hand = Hand()) hand->Stop();
-  else SetShown(m_Hand_Obj.get(), false);
-  SetShown(m_Hint_Obj.get(), false);
+  else engine::setShown(m_Hand_Obj.get(), false);
+  engine::setShown(m_Hint_Obj.get(), false);
 }
 
 void Qrn_Mode_2_Tutorial::onUpdate() {
@@ -78,8 +72,8 @@ void Qrn_Mode_2_Tutorial::OnUpdate_Steer() {
   engine::Vec2 side{steerSpan * scale, 0};
   if (!hand->IsPlaying()) hand->PlayDrag(middle - side, middle + side, middle - side);
   else hand->SetPoints(middle - side, middle + side, middle - side);
-  SetShown(m_Hint_Obj.get(), true);
-  SetShown(m_PlayHint_Obj.get(), false);
+  engine::setShown(m_Hint_Obj.get(), true);
+  engine::setShown(m_PlayHint_Obj.get(), false);
 }
 
 void Qrn_Mode_2_Tutorial::OnUpdate_Tap() {
@@ -102,11 +96,11 @@ void Qrn_Mode_2_Tutorial::OnUpdate_Tap() {
 
 void Qrn_Mode_2_Tutorial::Hide() {
   if (TutorialHandAnim* hand = Hand(); hand && hand->IsPlaying()) hand->Stop();
-  SetShown(m_Hint_Obj.get(), false);
+  engine::setShown(m_Hint_Obj.get(), false);
 }
 
 void Qrn_Mode_2_Tutorial::Finish() {
   Hide();
-  SetShown(m_Hand_Obj.get(), false);
+  engine::setShown(m_Hand_Obj.get(), false);
   step = 2;
 }

@@ -12,27 +12,21 @@
 #include "modes/runner/qrn_mode_2_player.h"
 #include "ui/screen_buttons.h"
 
-namespace {
-void SetShown(engine::Node* node, bool shown) {
-  if (node) node->setActive(shown);
-}
-}  // namespace
-
 void Qrn_Mode_2_UIPlay::onCreate() {
   instance = this;
   ScreenButtons::Bind(m_AddSpeed_Btn_Obj.get(), "m_AddSpeed_Btn_Obj", *this, [this] { OnClick_AddSpeed_Btn(); });
 }
 
 void Qrn_Mode_2_UIPlay::Init() {
-  SetShown(m_Correct_Obj.get(), false);
-  SetShown(m_Error_Obj.get(), false);
+  engine::setShown(m_Correct_Obj.get(), false);
+  engine::setShown(m_Error_Obj.get(), false);
   if (Qrn_Mode_2* mode = Qrn_Mode_2::instance) {
     subSpeedVar = mode->ui_subSpeedVar;
     addSpeedVar = mode->ui_addSpeedVar;
     maxSpeed = mode->ui_maxSpeed;
     clickTime = mode->ui_clickTime;
   }
-  SetShown(m_UI_Obj.get(), false);
+  engine::setShown(m_UI_Obj.get(), false);
   curTime = clickTime;
   ShowTime();
   curSpeed = 0;
@@ -51,7 +45,7 @@ void Qrn_Mode_2_UIPlay::ShowSpeed() {
 }
 
 void Qrn_Mode_2_UIPlay::OnGame_Win() {
-  SetShown(m_UI_Obj.get(), true);
+  engine::setShown(m_UI_Obj.get(), true);
   curTime = clickTime;
   ShowTime();
   curSpeed = 0;
@@ -72,7 +66,7 @@ void Qrn_Mode_2_UIPlay::onUpdate() {
   if (curTime < 0) {
     // The value before this frame's drain is what the runner takes.
     isStart = false;
-    SetShown(m_UI_Obj.get(), false);
+    engine::setShown(m_UI_Obj.get(), false);
     if (Qrn_Mode_2_Player* runner = Qrn_Mode_2_Player::instance) runner->SetMoveState_1_2(curSpeed);
     else engine::log::warn("speed gauge: the time is up but there is no runner to launch");
   }
@@ -82,15 +76,15 @@ void Qrn_Mode_2_UIPlay::onUpdate() {
 }
 
 engine::Sequence Qrn_Mode_2_UIPlay::IOnOption_Correct() {
-  SetShown(m_Correct_Obj.get(), true);
-  SetShown(m_Error_Obj.get(), false);
+  engine::setShown(m_Correct_Obj.get(), true);
+  engine::setShown(m_Error_Obj.get(), false);
   co_await engine::waitSeconds(1.0f);
-  SetShown(m_Correct_Obj.get(), false);
+  engine::setShown(m_Correct_Obj.get(), false);
 }
 
 engine::Sequence Qrn_Mode_2_UIPlay::IOnOption_Error() {
-  SetShown(m_Correct_Obj.get(), false);
-  SetShown(m_Error_Obj.get(), true);
+  engine::setShown(m_Correct_Obj.get(), false);
+  engine::setShown(m_Error_Obj.get(), true);
   co_await engine::waitSeconds(1.0f);
-  SetShown(m_Error_Obj.get(), false);
+  engine::setShown(m_Error_Obj.get(), false);
 }

@@ -36,7 +36,7 @@ namespace {
 
 using HxAds::UIAds;
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kAdvertFrame = 1.0f / 60;
 const std::filesystem::path kFixtures = std::filesystem::path(AA_SOURCE_DIR) / "tests/fixtures/ads_game";
 
 struct BannerScene {
@@ -88,7 +88,7 @@ struct BannerScene {
     auto start = std::chrono::steady_clock::now();
     while (!done()) {
       if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(limit)) return false;
-      scene.step(kFrame);
+      scene.step(kAdvertFrame);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
@@ -97,7 +97,7 @@ struct BannerScene {
     return RunUntil([&] { return ads.PendingRequests() == 0; });
   }
   void RunGameSeconds(float seconds) {
-    for (float t = 0; t < seconds; t += kFrame) scene.step(kFrame);
+    for (float t = 0; t < seconds; t += kAdvertFrame) scene.step(kAdvertFrame);
   }
 };
 

@@ -19,13 +19,13 @@
 namespace {
 
 // A binary fraction, so that summed frame times land exactly on the limits.
-constexpr float kFrame = 1.0f / 16;
+constexpr float kEffectFrame = 1.0f / 16;
 
 class EffectsTest : public ::testing::Test {
  protected:
   void SetUp() override { scene.addSystem<engine::TweenSystem>(); }
   void frames(int n) {
-    for (int i = 0; i < n; ++i) scene.step(kFrame);
+    for (int i = 0; i < n; ++i) scene.step(kEffectFrame);
   }
   engine::Scene scene{11};
 };
@@ -105,7 +105,7 @@ TEST_F(EffectsTest, TheScatterIsInCanvasUnitsSoItLooksTheSameOnEveryWindow) {
     root->addComponent<engine::Canvas>()->updateScreen(window);
     engine::Node* icon = one.createNode("Coin");
     icon->addComponent<AddItem_Anim>()->OnAnimInit({0, 0, 0}, {0, 0, 0}, root);
-    for (int i = 0; i < 5; ++i) one.step(kFrame);
+    for (int i = 0; i < 5; ++i) one.step(kEffectFrame);
     scatter.push_back(icon->position() - root->position());
   }
   ASSERT_GT(std::abs(scatter[1].x) + std::abs(scatter[1].y), 1.0f);
@@ -119,7 +119,7 @@ TEST_F(EffectsTest, AnIconWithoutATweenSystemIsRemovedWithALogLine) {
   engine::Handle<engine::Node> handle(icon);
   engine::LogCapture log;
   icon->addComponent<AddItem_Anim>()->OnAnimInit({1, 2, 3}, {0, 0, 0}, nullptr);
-  bare.step(kFrame);
+  bare.step(kEffectFrame);
   EXPECT_FALSE(handle);
   EXPECT_TRUE(log.contains("no TweenSystem"));
 }
@@ -160,7 +160,7 @@ TEST_F(EffectsTest, RotateSpinsAboutTheWorldVerticalKeepingItsTilt) {
   item->setEulerAngles({20, 30, 0});
   item->addComponent<Rotate>();
   frames(1);
-  EXPECT_NEAR(item->eulerAngles().y, 30 + 100 * kFrame, 1e-3f);
+  EXPECT_NEAR(item->eulerAngles().y, 30 + 100 * kEffectFrame, 1e-3f);
   frames(15);  // one second in all
   engine::Vec3 angles = item->eulerAngles();
   EXPECT_NEAR(angles.x, 20, 1e-3f);

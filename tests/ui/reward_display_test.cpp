@@ -30,7 +30,7 @@
 namespace {
 
 using UIID = UI_Config::UIID;
-constexpr float kFrame = 1.0f / 60;
+constexpr float kRewardFrame = 1.0f / 60;
 
 AwardData Gold(const char* num) {
   AwardData d;
@@ -70,7 +70,7 @@ class RewardDisplayTest : public ::testing::Test {
     UserData::Bind(nullptr);
   }
   void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) scene.step(kFrame);
+    for (int i = 0; i < frames; ++i) scene.step(kRewardFrame);
   }
   size_t Coins() const {
     size_t n = 0;

@@ -23,7 +23,7 @@
 namespace {
 
 using UIID = UI_Config::UIID;
-constexpr float kFrame = 1.0f / 60;
+constexpr float kScreenFrame = 1.0f / 60;
 
 class TimedScreensTest : public ::testing::Test {
  protected:
@@ -58,7 +58,7 @@ class TimedScreensTest : public ::testing::Test {
   }
   bool IsOpen(UIID id) { return manager->Uis[static_cast<size_t>(id)]->activeSelf(); }
   void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) scene.step(kFrame);
+    for (int i = 0; i < frames; ++i) scene.step(kScreenFrame);
   }
 
   engine::SettingsStore store;
@@ -76,7 +76,7 @@ TEST_F(TimedScreensTest, TheLoadingBarFillsInTwoSecondsAndThenOpensTheMainScreen
   EXPECT_EQ(loading->m_LoadingInfo_Text->text, "template hint") << "infoSum 0 leaves the template's text";
   EXPECT_FLOAT_EQ(loading->m_Loading_Slider->maxValue, 10);
 
-  float growth = kFrame * loading->loadingSpeed;
+  float growth = kScreenFrame * loading->loadingSpeed;
   int frames = 0;
   while (IsOpen(UIID::UI_Loading) && frames < 600) {
     Step();
@@ -85,7 +85,7 @@ TEST_F(TimedScreensTest, TheLoadingBarFillsInTwoSecondsAndThenOpensTheMainScreen
     EXPECT_EQ(IsOpen(UIID::UI_Main), !IsOpen(UIID::UI_Loading));
   }
   // 2 s of filling, and the main screen opens on the frame tick after that.
-  EXPECT_NEAR(frames * kFrame, 2.0f, 2.5f * kFrame);
+  EXPECT_NEAR(frames * kScreenFrame, 2.0f, 2.5f * kScreenFrame);
   EXPECT_TRUE(IsOpen(UIID::UI_Main));
   EXPECT_FLOAT_EQ(loading->m_Loading_Slider->value(), loading->maxValue);
 
@@ -148,7 +148,7 @@ TEST_F(CutToTest, TheTransitionShrinksGrowsBackAndClosesAfterTwiceItsTime) {
     }
   }
   EXPECT_TRUE(halfway);
-  EXPECT_NEAR(frames * kFrame, 1.0f, 1.5f * kFrame);
+  EXPECT_NEAR(frames * kScreenFrame, 1.0f, 1.5f * kScreenFrame);
   EXPECT_NEAR(smallest, 1, 0.05f);
   EXPECT_NEAR(Scale(), 100, 2);
 }

@@ -19,7 +19,7 @@ constexpr Palette kPalettes[] = {
     {{120, 60, 200}, {250, 200, 40}, {255, 255, 255}},
 };
 
-uint32_t crc32(const uint8_t* data, size_t size, uint32_t crc = 0) {
+uint32_t chunkCrc32(const uint8_t* data, size_t size, uint32_t crc = 0) {
   crc = ~crc;
   for (size_t i = 0; i < size; ++i) {
     crc ^= data[i];
@@ -28,16 +28,16 @@ uint32_t crc32(const uint8_t* data, size_t size, uint32_t crc = 0) {
   return ~crc;
 }
 
-void putU32(std::vector<uint8_t>& out, uint32_t v) {
+void appendU32(std::vector<uint8_t>& out, uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
 }
 
-void putChunk(std::vector<uint8_t>& out, const char type[4], const std::vector<uint8_t>& data) {
-  putU32(out, static_cast<uint32_t>(data.size()));
+void appendChunk(std::vector<uint8_t>& out, const char type[4], const std::vector<uint8_t>& data) {
+  appendU32(out, static_cast<uint32_t>(data.size()));
   size_t start = out.size();
   out.insert(out.end(), type, type + 4);
   out.insert(out.end(), data.begin(), data.end());
-  putU32(out, crc32(out.data() + start, out.size() - start));
+  appendU32(out, chunkCrc32(out.data() + start, out.size() - start));
 }
 
 void appendBytes(void* context, void* data, int size) {
@@ -72,12 +72,12 @@ std::vector<uint8_t> hugePngHeader(uint32_t width, uint32_t height) {
   static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<uint8_t> out(kSignature, kSignature + sizeof kSignature);
   std::vector<uint8_t> ihdr;
-  putU32(ihdr, width);
-  putU32(ihdr, height);
+  appendU32(ihdr, width);
+  appendU32(ihdr, height);
   ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, no interlace
-  putChunk(out, "IHDR", ihdr);
-  putChunk(out, "IDAT", {0x78, 0x9C, 0x01, 0x02, 0x03, 0x04});
-  putChunk(out, "IEND", {});
+  appendChunk(out, "IHDR", ihdr);
+  appendChunk(out, "IDAT", {0x78, 0x9C, 0x01, 0x02, 0x03, 0x04});
+  appendChunk(out, "IEND", {});
   return out;
 }
 

@@ -21,7 +21,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kCharacterFrame = 1.0f / 60;
 
 class CharacterTest : public ::testing::Test {
  protected:
@@ -35,7 +35,7 @@ class CharacterTest : public ::testing::Test {
     ASSERT_NE(animator, nullptr);
   }
   void frames(int n) {
-    for (int i = 0; i < n; ++i) scene.step(kFrame);
+    for (int i = 0; i < n; ++i) scene.step(kCharacterFrame);
   }
   Vec3 at(const char* name) const {
     Node* n = character->findInDescendants(name);
@@ -47,7 +47,7 @@ class CharacterTest : public ::testing::Test {
   void playAt(const char* state, float seconds, int animState = 0) {
     ASSERT_TRUE(animator->play(state));
     animator->setInteger("AnimState", animState);
-    frames(static_cast<int>(std::lround(seconds / kFrame)));
+    frames(static_cast<int>(std::lround(seconds / kCharacterFrame)));
   }
 
   LogCapture log;
@@ -98,7 +98,7 @@ TEST_F(CharacterTest, TheGamesParameterValuesPickTheStates) {
   animator->setInteger("AnimState", 2);
   frames(3);
   EXPECT_EQ(animator->currentState(), "Silly");
-  EXPECT_NEAR(animator->stateTime(), 3 * kFrame, 1e-5f);
+  EXPECT_NEAR(animator->stateTime(), 3 * kCharacterFrame, 1e-5f);
   // A throw plays out and returns to Idle.
   animator->setInteger("AnimState", 0);
   animator->play("Throw");
@@ -131,16 +131,16 @@ TEST_F(CharacterTest, RunSwingsArmsAgainstLegs) {
   load("Prefabs/Characters/Character");
   for (float t : {0.0f, 0.3f}) {
     SCOPED_TRACE(t);
-    playAt("Run", t + kFrame, 1);
+    playAt("Run", t + kCharacterFrame, 1);
     float feet = at("LeftFoot").z - at("RightFoot").z;
     float hands = at("LeftHand").z - at("RightHand").z;
     EXPECT_GT(std::fabs(feet), 0.3f);   // a real stride
     EXPECT_GT(std::fabs(hands), 0.2f);  // a real arm swing
     EXPECT_LT(feet * hands, 0);         // left leg forward with the left arm back, and the other way round
   }
-  playAt("Run", kFrame, 1);
+  playAt("Run", kCharacterFrame, 1);
   float first = at("LeftFoot").z - at("RightFoot").z;
-  playAt("Run", 0.3f + kFrame, 1);
+  playAt("Run", 0.3f + kCharacterFrame, 1);
   EXPECT_LT(first * (at("LeftFoot").z - at("RightFoot").z), 0);  // the legs alternate
 }
 
@@ -231,13 +231,13 @@ TEST(Banner, TheSameAnimatorDrivesUiPieces) {
   LogCapture log;
 
   ASSERT_TRUE(animator->play("Shake"));
-  for (int i = 0; i < 6; ++i) scene.step(kFrame);  // 0.1 s: the icon tilts
+  for (int i = 0; i < 6; ++i) scene.step(kCharacterFrame);  // 0.1 s: the icon tilts
   EXPECT_GT(angleBetween(icon->localRotation(), Quat::identity()), 5.0f);
 
   ASSERT_TRUE(animator->play("3 Parts"));
   float biggest[3] = {1, 1, 1};
   for (int i = 0; i < 90; ++i) {
-    scene.step(kFrame);
+    scene.step(kCharacterFrame);
     Node* pieces[3] = {icon, vice, text};
     for (int k = 0; k < 3; ++k) biggest[k] = std::max(biggest[k], pieces[k]->localScale().x);
     EXPECT_EQ(text->localPosition(), (Vec3{0, -120, 0}));  // layout positions are left alone
@@ -246,7 +246,7 @@ TEST(Banner, TheSameAnimatorDrivesUiPieces) {
 
   ASSERT_TRUE(animator->play("2 Parts"));
   for (int i = 0; i < 72; ++i) {
-    scene.step(kFrame);
+    scene.step(kCharacterFrame);
     EXPECT_EQ(vice->localScale(), Vec3::one());  // the second picture stays still
   }
   EXPECT_EQ(log.count(LogLevel::Warning), 0u);

@@ -13,7 +13,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kIkFrame = 1.0f / 60;
 
 // Sets the right hand's goals every IK pass, as a game's hand component does.
 class Reacher : public Component, public IkListener {
@@ -70,7 +70,7 @@ class HandIk : public ::testing::Test {
     animator->rightHand = hand;
     reacher = body->addComponent<Reacher>();
     reacher->positionWeight = 0;
-    scene.step(kFrame);
+    scene.step(kIkFrame);
     animatedHand = hand->position();
     animatedRotation = hand->rotation();
   }
@@ -101,7 +101,7 @@ TEST_F(HandIk, TheHandReachesItsGoalAtFullWeight) {
     reacher->goal = world(local);
     reacher->positionWeight = 1;
     for (int i = 0; i < 3; ++i) {
-      scene.step(kFrame);
+      scene.step(kIkFrame);
       EXPECT_LT(distance(hand->position(), reacher->goal), 1e-3f);
     }
     EXPECT_NEAR(distance(shoulder->position(), forearm->position()), 0.3f, 1e-4f);
@@ -119,7 +119,7 @@ TEST_F(HandIk, AnyGoalWithinReachIsReached) {
     float reach = random.range(0.05f, 0.57f);
     reacher->goal = world(shoulderLocal + dir.normalized() * reach);
     reacher->positionWeight = 1;
-    scene.step(kFrame);
+    scene.step(kIkFrame);
     ASSERT_LT(distance(hand->position(), reacher->goal), 1e-3f) << "goal " << i << " at reach " << reach;
   }
 }
@@ -128,17 +128,17 @@ TEST_F(HandIk, WeightBlendsBetweenTheAnimatedPoseAndTheGoal) {
   Vec3 goal = world({0.5f, 1.3f, 0.35f});
   reacher->goal = goal;
   reacher->positionWeight = 0;
-  scene.step(kFrame);
+  scene.step(kIkFrame);
   EXPECT_LT(distance(hand->position(), animatedHand), 1e-5f);
   EXPECT_LT(angleBetween(hand->rotation(), animatedRotation), 0.01f);
 
   reacher->positionWeight = 0.5f;
-  scene.step(kFrame);
+  scene.step(kIkFrame);
   EXPECT_LT(distance(hand->position(), lerp(animatedHand, goal, 0.5f)), 1e-3f);
 
   // Back to 0: the clip's pose returns at once.
   reacher->positionWeight = 0;
-  scene.step(kFrame);
+  scene.step(kIkFrame);
   EXPECT_LT(distance(hand->position(), animatedHand), 1e-5f);
   EXPECT_EQ(reacher->calls, 4);
 }
@@ -147,7 +147,7 @@ TEST_F(HandIk, AnOutOfReachGoalIsPointedAt) {
   Vec3 goal = world({1.5f, 1.9f, 1.0f});
   reacher->goal = goal;
   reacher->positionWeight = 1;
-  scene.step(kFrame);
+  scene.step(kIkFrame);
   Vec3 toGoal = (goal - shoulder->position()).normalized();
   Vec3 toHand = hand->position() - shoulder->position();
   EXPECT_NEAR(toHand.length(), 0.58f, 1e-3f);
@@ -159,7 +159,7 @@ TEST_F(HandIk, AnIncompleteChainIsReportedOnce) {
   animator->rightHand = nullptr;
   reacher->goal = world({0.5f, 1.2f, 0.3f});
   reacher->positionWeight = 1;
-  for (int i = 0; i < 5; ++i) scene.step(kFrame);
+  for (int i = 0; i < 5; ++i) scene.step(kIkFrame);
   EXPECT_EQ(log.count(LogLevel::Warning), 1u);
   EXPECT_TRUE(log.contains("animator on \"Body\": an IK goal is set but the right arm chain is incomplete"));
   EXPECT_LT(distance(hand->position(), animatedHand), 1e-5f);
@@ -170,14 +170,14 @@ TEST_F(HandIk, RotationGoalTurnsTheHand) {
   reacher->goalRotation = Quat::euler({-90, 45, 0});
   reacher->positionWeight = 1;
   reacher->rotationWeight = 1;
-  scene.step(kFrame);
+  scene.step(kIkFrame);
   EXPECT_LT(angleBetween(hand->rotation(), reacher->goalRotation), 0.05f);
   EXPECT_LT(distance(hand->position(), reacher->goal), 1e-3f);
 
   // The hand has no track of its own: IK must not leave it turned.
   reacher->rotationWeight = 0;
   reacher->positionWeight = 0;
-  scene.step(kFrame);
+  scene.step(kIkFrame);
   EXPECT_LT(angleBetween(hand->rotation(), animatedRotation), 0.01f);
   EXPECT_LT(distance(hand->position(), animatedHand), 1e-5f);
 }

@@ -22,11 +22,11 @@ using duel_test::DuelLevel;
 
 namespace {
 
-struct Size {
+struct LayoutWindow {
   int width, height;
 };
 
-class DuelLayoutScreenshotTest : public mode_test::ScreenWindow, public DuelFixture, public ::testing::WithParamInterface<Size> {
+class DuelLayoutScreenshotTest : public mode_test::ScreenWindow, public DuelFixture, public ::testing::WithParamInterface<LayoutWindow> {
  protected:
   void SetUp() override {
     if (std::string why = OpenScreen(scene, GetParam().width, GetParam().height); !why.empty()) GTEST_SKIP() << why;
@@ -72,12 +72,12 @@ TEST_P(DuelLayoutScreenshotTest, GatesThePlayerReadsAndPasses) {
 }
 
 // The large window costs minutes of software rasterising: taken when AA_LARGE_SCREENSHOTS is set.
-std::vector<Size> Windows() {
+std::vector<LayoutWindow> LayoutWindows() {
   if (std::getenv("AA_LARGE_SCREENSHOTS")) return {{540, 960}, {1080, 1920}};
   return {{540, 960}};
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, DuelLayoutScreenshotTest, ::testing::ValuesIn(Windows()),
+INSTANTIATE_TEST_SUITE_P(Windows, DuelLayoutScreenshotTest, ::testing::ValuesIn(LayoutWindows()),
                          [](const auto& info) { return std::to_string(info.param.width); });
 
 }  // namespace
