@@ -7,7 +7,7 @@
 namespace engine {
 namespace {
 
-struct Case {
+struct HalvingCase {
   const char* what;
   int width, height, channels;
   bool flipRows;
@@ -17,7 +17,7 @@ struct Case {
 };
 
 TEST(MipChain, HalvesAsTheLinearFilterSamples) {
-  const Case cases[] = {
+  const HalvingCase cases[] = {
       {"2 x 2 average, rounded half up", 2, 2, 1, false, {0, 1, 1, 1}, 1, 1, {1}},
       {"2 x 2 average, rounded down", 2, 2, 1, false, {0, 0, 0, 1}, 1, 1, {0}},
       {"each channel apart", 2, 2, 4, false, {255, 0, 10, 255, 255, 0, 20, 255, 0, 0, 30, 255, 0, 0, 40, 0},
@@ -28,7 +28,7 @@ TEST(MipChain, HalvesAsTheLinearFilterSamples) {
       {"one texel stays one", 1, 1, 4, false, {1, 2, 3, 4}, 1, 1, {1, 2, 3, 4}},
       {"a column halves down only", 1, 2, 1, false, {0, 255}, 1, 1, {128}},
   };
-  for (const Case& c : cases) {
+  for (const HalvingCase& c : cases) {
     MipLevel level = halveLevel(c.pixels.data(), c.width, c.height, c.channels, c.flipRows);
     EXPECT_EQ(level.width, c.wantWidth) << c.what;
     EXPECT_EQ(level.height, c.wantHeight) << c.what;

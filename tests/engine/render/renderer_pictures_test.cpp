@@ -21,10 +21,10 @@
 namespace engine {
 namespace {
 
-struct Rgb {
+struct PictureRgb {
   int r, g, b;
 };
-Rgb at(const Image& image, int x, int yFromBottom) {
+PictureRgb pixelAt(const Image& image, int x, int yFromBottom) {
   const uint8_t* p = image.pixel(x, image.height - 1 - yFromBottom);
   return {p[0], p[1], p[2]};
 }
@@ -81,14 +81,14 @@ TEST_F(RendererPictures, APictureIsDrawnOnceDecodedAndTheFrameBeforeDrawsNothing
   Rgba clear = view.scene->find("Camera")->getComponent<Camera>()->clearColor;
 
   Image first = view.frame();
-  EXPECT_NEAR(at(first, 50, 50).b, clear.b * 255, 2) << "not waited for: the background shows through";
+  EXPECT_NEAR(pixelAt(first, 50, 50).b, clear.b * 255, 2) << "not waited for: the background shows through";
   EXPECT_EQ(view.renderer->picturesDecoding(), 1u);
   Image later;
   ASSERT_TRUE(framesUntilDecoded(view, &later));
-  EXPECT_EQ(at(later, 50, 50).r, 255);
-  EXPECT_EQ(at(later, 50, 50).b, 0);
+  EXPECT_EQ(pixelAt(later, 50, 50).r, 255);
+  EXPECT_EQ(pixelAt(later, 50, 50).b, 0);
   EXPECT_FALSE(sprite->sprite->texture->decoded()) << "once on the GPU the CPU copy goes, as before";
-  EXPECT_EQ(at(view.frame(), 50, 50).r, 255) << "and it is not decoded again";
+  EXPECT_EQ(pixelAt(view.frame(), 50, 50).r, 255) << "and it is not decoded again";
   EXPECT_EQ(view.renderer->picturesDecoding(), 0u);
 }
 
@@ -97,7 +97,7 @@ TEST_F(RendererPictures, WithDecodingOffTheFrameOffThePictureIsInTheFirstFrame) 
   ASSERT_TRUE(view.ok());
   view.renderer->settings().decodePicturesOffFrame = false;
   show(view, "red");
-  EXPECT_EQ(at(view.frame(), 50, 50).r, 255);
+  EXPECT_EQ(pixelAt(view.frame(), 50, 50).r, 255);
   EXPECT_EQ(view.renderer->picturesDecoding(), 0u);
 }
 
@@ -110,7 +110,7 @@ TEST_F(RendererPictures, APictureThatFailsToDecodeShowsMagentaAndIsReportedOnce)
   EXPECT_FALSE(sprite->sprite->isPlaceholder) << "its header is sound: refused only once decoded";
   Image frame;
   ASSERT_TRUE(framesUntilDecoded(view, &frame));
-  Rgb c = at(frame, 50, 50);
+  PictureRgb c = pixelAt(frame, 50, 50);
   EXPECT_EQ(c.r, 255);
   EXPECT_EQ(c.g, 0);
   EXPECT_EQ(c.b, 255);
@@ -122,7 +122,7 @@ TEST_F(RendererPictures, APictureThatFailsToDecodeShowsMagentaAndIsReportedOnce)
   auto* copy = again.scene->createNode("picture")->addComponent<SpriteRenderer>();
   copy->sprite = sprite->sprite;
   copy->pixelsPerUnit = 16;
-  EXPECT_EQ(at(again.frame(), 50, 50).b, 255);
+  EXPECT_EQ(pixelAt(again.frame(), 50, 50).b, 255);
   EXPECT_EQ(again.renderer->picturesDecoding(), 0u);
   EXPECT_EQ(log.count(LogLevel::Error), 1u);
 }
@@ -141,7 +141,7 @@ TEST_F(RendererPictures, APictureLetGoWhileItDecodesIsDropped) {
     Image frame;
     ASSERT_TRUE(framesUntilDecoded(view, &frame));
     Rgba clear = view.scene->find("Camera")->getComponent<Camera>()->clearColor;
-    EXPECT_NEAR(at(frame, 50, 50).b, clear.b * 255, 2);
+    EXPECT_NEAR(pixelAt(frame, 50, 50).b, clear.b * 255, 2);
   }
 }
 
