@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string_view>
 
@@ -242,14 +243,31 @@ int run(const Options& runOptions) {
   registerAllComponents();
   // The player's progress: opened before anything reads it, and bound for the
   // whole run. A bad file is moved aside by the store, which says so in the log.
+  // A first start makes the store's file with synced writes: that waits on the
+  // disk on a worker while the window opens.
   s.dataFolder = engine::DataFolder::resolve(options.dataDir);
-  if (s.store.openFolder(s.dataFolder)) engine::log::info("progress kept in %s", s.store.file().c_str());
+  auto openStore = [&s] {
+    if (s.store.openFolder(s.dataFolder)) engine::log::info("progress kept in %s", s.store.file().c_str());
+  };
+#ifdef __EMSCRIPTEN__
+  openStore();
+  std::future<void> storeOpened;
+#else
+  std::future<void> storeOpened = std::async(std::launch::async, openStore);
+#endif
+  auto storeReady = [&storeOpened] {
+    if (storeOpened.valid()) storeOpened.get();
+  };
   // The advert and house-ad account: read before any advert or request is made.
   std::string accountError;
   if (!AdsAccount::LoadAtStart(options.accountFile, s.dataFolder, &accountError)) {
+    storeReady();
     std::fprintf(stderr, "answer-arena: %s\n", accountError.c_str());
     return 2;
   }
+  // Window mode; without a display the runner says so and the loop below runs headless.
+  s.windowed = options.headless ? nullptr : WindowRunner::open(options);
+  storeReady();
   UserData::Bind(&s.store);
   s.device = std::make_unique<engine::DeviceServices>(&s.store);
   s.device->setAppInfo({game::kApplicationName, game::kApplicationId, game::versionString()});
@@ -259,8 +277,6 @@ int run(const Options& runOptions) {
   s.scene = std::make_unique<engine::Scene>(s.seed);
   engine::Scene& scene = *s.scene;
 
-  // Window mode; without a display the runner says so and the loop below runs headless.
-  s.windowed = options.headless ? nullptr : WindowRunner::open(options);
   WindowRunner* windowed = s.windowed.get();
   WorldServices services;
   services.store = &s.store;

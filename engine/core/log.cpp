@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 namespace engine {
 namespace {
@@ -10,6 +11,12 @@ namespace {
 log::Sink& currentSink() {
   static log::Sink sink;
   return sink;
+}
+// Workers log too (the store opening, the glyph atlas): one line at a time,
+// and never while the sink is being swapped.
+std::recursive_mutex& sinkLock() {
+  static std::recursive_mutex lock;
+  return lock;
 }
 LogLevel gMinLevel = LogLevel::Info;
 
@@ -30,6 +37,7 @@ void vwrite(LogLevel level, const char* format, va_list args) {
     std::vsnprintf(text.data(), text.size(), format, args);
     text.resize(static_cast<size_t>(n));
   }
+  std::lock_guard<std::recursive_mutex> lock(sinkLock());
   if (auto& sink = currentSink()) {
     sink(level, text);
   } else {
@@ -62,6 +70,7 @@ AA_LOG_LEVEL_FN(error, LogLevel::Error)
 #undef AA_LOG_LEVEL_FN
 
 Sink setSink(Sink sink) {
+  std::lock_guard<std::recursive_mutex> lock(sinkLock());
   Sink previous = std::move(currentSink());
   currentSink() = std::move(sink);
   return previous;
