@@ -50,6 +50,8 @@ struct GpuTextureSlot {
   uint32_t generation = 0;
   // The generation of the renderer decoding the picture off the frame thread; 0: none.
   uint32_t decodingFor = 0;
+  // Rows of level 0 sent so far, while version is 0 (a picture sent over several frames).
+  uint32_t rowsSent = 0;
 
   GpuTextureSlot() = default;
   GpuTextureSlot(const GpuTextureSlot&) {}

@@ -333,6 +333,10 @@ struct Renderer::Gpu {
   // Pictures still in their files, decoded off the frame thread; until one is
   // in, blended surfaces draw nothing for it and opaque ones plain white.
   PictureDecoder pictures{"picture", LogLevel::Error};
+  // Bytes of decoded pictures' rows a frame may still send to the GPU (a
+  // 2048x2048 picture is 16 MiB: sent whole, its frame would wait on the copy).
+  static constexpr size_t kUploadBytesPerFrame = 2 << 20;
+  size_t uploadBudget = kUploadBytesPerFrame;
   std::shared_ptr<Texture> clear = [] {
     auto t = Texture::fromPixels(1, 1, {255, 255, 255, 0}, "clear");
     t->mipmaps = false;
@@ -470,11 +474,13 @@ struct Renderer::Gpu {
   }
 
   // What to draw for `texture` this frame: itself, or while its picture is
-  // decoded off the frame thread a stand-in (the decode is started here).
+  // decoded off the frame thread and sent to the GPU over a few frames, a
+  // stand-in (the decode is started here).
   const Texture& drawable(const Texture& texture, bool opaque, bool offFrame) {
-    if (!offFrame || texture.decoded() || !texture.encoded()) return texture;
+    if (!offFrame || !texture.encoded()) return texture;
     GpuTextureSlot& slot = texture.gpu;
     if (slot.generation == generation && slot.version == texture.version()) return texture;  // on the GPU already
+    if (texture.decoded()) return sendInSlices(texture) ? texture : standIn(opaque);
     std::weak_ptr<const Texture> weak = texture.weak_from_this();
     if (weak.expired()) return texture;  // not shared: nothing could tell when it is gone
     const auto& live = liveGenerations();
@@ -491,8 +497,10 @@ struct Renderer::Gpu {
                           waiting->adoptRefusal();
                       });
     }
-    return opaque ? *Texture::white() : *clear;
+    return standIn(opaque);
   }
+
+  const Texture& standIn(bool opaque) const { return opaque ? *Texture::white() : *clear; }
 
   // Uploads the mesh when new or changed; false for a mesh that cannot be drawn.
   bool upload(const Mesh& mesh) {
@@ -562,11 +570,29 @@ struct Renderer::Gpu {
   GLuint upload(const Texture& texture) {
     GpuTextureSlot& slot = texture.gpu;
     if (slot.generation == generation && slot.version == texture.version()) return slot.texture;
+    startUpload(texture);
+    sendRows(texture, 0, texture.height());
+    finishUpload(texture);
+    return slot.texture;
+  }
+
+  // A texture's GL name in this context, bound, with room for level 0.
+  void startUpload(const Texture& texture) {
+    GpuTextureSlot& slot = texture.gpu;
     if (slot.generation != generation) slot.texture = 0;
     slot.generation = generation;
-    slot.version = texture.version();
+    slot.version = 0;  // incomplete until finishUpload
+    slot.rowsSent = 0;
     if (!slot.texture) glGenTextures(1, &slot.texture);
     glBindTexture(GL_TEXTURE_2D, slot.texture);
+    bool coverage = texture.format() == Texture::Format::Coverage8;
+    glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_LUMINANCE_ALPHA : GL_RGBA8, texture.width(), texture.height(), 0,
+                 coverage ? GL_LUMINANCE_ALPHA : GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  }
+
+  // Rows [first, first + count) of level 0 (counted from the bottom, as GL
+  // counts them) into the bound texture.
+  void sendRows(const Texture& texture, int first, int count) {
     // Texture rows are stored top first; GL's first row is the bottom (v = 0).
     // Flipped a band at a time, so that no second copy of a big picture is made.
     // Coverage goes up as luminance-alpha (white, then the byte): two bytes a
@@ -578,11 +604,10 @@ struct Renderer::Gpu {
     size_t rowBytes = static_cast<size_t>(w) * (coverage ? 2 : 4);
     size_t sourceRowBytes = static_cast<size_t>(w) * static_cast<size_t>(texture.bytesPerPixel());
     int bandRows = static_cast<int>(std::clamp<size_t>(kUploadBandBytes / std::max<size_t>(rowBytes, 1), 1, std::max(h, 1)));
-    std::vector<uint8_t> band(static_cast<size_t>(bandRows) * rowBytes);
+    std::vector<uint8_t> band(static_cast<size_t>(std::min(bandRows, std::max(count, 1))) * rowBytes);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_LUMINANCE_ALPHA : GL_RGBA8, w, h, 0, format, GL_UNSIGNED_BYTE, nullptr);
-    for (int y0 = 0; y0 < h; y0 += bandRows) {
-      int rows = std::min(bandRows, h - y0);
+    for (int y0 = first; y0 < first + count; y0 += bandRows) {
+      int rows = std::min(bandRows, first + count - y0);
       for (int r = 0; r < rows; ++r) {
         const uint8_t* from = &pixels[static_cast<size_t>(h - 1 - y0 - r) * sourceRowBytes];
         uint8_t* to = &band[static_cast<size_t>(r) * rowBytes];
@@ -597,6 +622,12 @@ struct Renderer::Gpu {
       }
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, w, rows, format, GL_UNSIGNED_BYTE, band.data());
     }
+    texture.gpu.rowsSent = static_cast<uint32_t>(first + count);
+  }
+
+  // The smaller levels and the sampling state of the bound texture, whose
+  // level 0 is all sent: from here on it is drawn.
+  void finishUpload(const Texture& texture) {
     bool nearest = texture.filter == Texture::Filter::Nearest;
     GLint wrap = texture.wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -609,8 +640,42 @@ struct Renderer::Gpu {
     } else {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
     }
+    texture.gpu.version = texture.version();
     texture.releasePixels();
-    return slot.texture;
+  }
+
+  // A decoded picture goes to the GPU within this frame's budget: whole when
+  // it fits, else a slice of rows a frame and then its smaller levels on a
+  // frame of their own; true once it is all there.
+  bool sendInSlices(const Texture& texture) {
+    GpuTextureSlot& slot = texture.gpu;
+    int h = texture.height();
+    size_t rowBytes = static_cast<size_t>(texture.width()) * static_cast<size_t>(texture.bytesPerPixel());
+    size_t whole = rowBytes * static_cast<size_t>(h) * 4 / 3;  // with its smaller levels
+    bool started = slot.generation == generation && slot.version == 0 && slot.rowsSent > 0;
+    if (!started) {
+      if (whole <= uploadBudget) {
+        uploadBudget -= whole;
+        upload(texture);
+        return true;
+      }
+      if (uploadBudget == 0) return false;
+      startUpload(texture);
+    } else {
+      glBindTexture(GL_TEXTURE_2D, slot.texture);
+    }
+    if (static_cast<int>(slot.rowsSent) < h) {
+      if (uploadBudget == 0) return false;
+      int left = h - static_cast<int>(slot.rowsSent);
+      int rows = static_cast<int>(std::clamp<size_t>(uploadBudget / rowBytes, 1, static_cast<size_t>(left)));
+      sendRows(texture, static_cast<int>(slot.rowsSent), rows);
+      uploadBudget -= std::min(uploadBudget, static_cast<size_t>(rows) * rowBytes);
+      return false;
+    }
+    if (uploadBudget < kUploadBytesPerFrame) return false;
+    uploadBudget = 0;
+    finishUpload(texture);
+    return true;
   }
 
   // Points the instance attributes of the mesh's vertex array at `first`.
@@ -901,7 +966,8 @@ void Renderer::submit() {
   const Frame& f = g.frame;
   Vec2i viewport = f.viewport;
   g.drainGarbage();
-  g.pictures.poll();  // pictures decoded since the last frame are uploaded in this one
+  g.pictures.poll();  // pictures decoded since the last frame start going to the GPU in this one
+  g.uploadBudget = Gpu::kUploadBytesPerFrame;
   const bool offFrame = settings_.decodePicturesOffFrame;
   if (viewport.x <= 0 || viewport.y <= 0) return;
   using Clock = std::chrono::steady_clock;

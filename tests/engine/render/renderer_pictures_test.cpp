@@ -1,6 +1,7 @@
 // Pictures loaded from files reach the screen without a frame waiting on
 // their decode: the first frame that meets one draws a stand-in and starts the
-// decode off the frame thread, a later frame draws the picture; a picture that
+// decode off the frame thread, a later frame draws the picture (a big one goes
+// to the GPU a slice a frame, and is whole once shown); a picture that
 // fails to decode shows magenta with one log line; one let go while it decodes
 // is dropped quietly.
 #include <gtest/gtest.h>
@@ -41,6 +42,10 @@ class RendererPictures : public ::testing::Test {
     Image red{64, 64, {}};
     for (int i = 0; i < 64 * 64; ++i) red.rgba.insert(red.rgba.end(), {255, 0, 0, 255});
     ASSERT_TRUE(red.savePng((folder / "red.png").string()));
+    Image big{1024, 1024, {}};  // 4 MiB: more than a frame sends; red over green
+    for (int i = 0; i < 1024 * 1024; ++i)
+      big.rgba.insert(big.rgba.end(), {uint8_t(i < 512 * 1024 ? 255 : 0), uint8_t(i < 512 * 1024 ? 0 : 255), 0, 255});
+    ASSERT_TRUE(big.savePng((folder / "big.png").string()));
     std::ifstream in(folder / "red.png", std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::ofstream(folder / "cut.png", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size() - 30));
@@ -90,6 +95,24 @@ TEST_F(RendererPictures, APictureIsDrawnOnceDecodedAndTheFrameBeforeDrawsNothing
   EXPECT_FALSE(sprite->sprite->texture->decoded()) << "once on the GPU the CPU copy goes, as before";
   EXPECT_EQ(pixelAt(view.frame(), 50, 50).r, 255) << "and it is not decoded again";
   EXPECT_EQ(view.renderer->picturesDecoding(), 0u);
+}
+
+TEST_F(RendererPictures, ABigPictureGoesToTheGpuOverFramesAndShowsWhole) {
+  OffscreenView view(100, 100);
+  ASSERT_TRUE(view.ok());
+  show(view, "big")->pixelsPerUnit = 256;
+  Rgba clear = view.scene->find("Camera")->getComponent<Camera>()->clearColor;
+  Image frame;
+  ASSERT_TRUE(framesUntilDecoded(view, &frame));
+  // Delivered two frames ago: half its rows went up then, the other half in the frame after.
+  EXPECT_NEAR(at(frame, 50, 75).b, clear.b * 255, 2) << "not drawn while its rows go up";
+  frame = view.frame();  // its smaller levels, and then it is drawn
+  EXPECT_EQ(at(frame, 50, 75).r, 255) << "top half";
+  EXPECT_EQ(at(frame, 50, 75).g, 0);
+  EXPECT_EQ(at(frame, 50, 25).g, 255) << "bottom half";
+  EXPECT_EQ(at(frame, 50, 25).r, 0);
+  EXPECT_EQ(at(frame, 50, 52).r, 255) << "just above the middle, where the slices meet";
+  EXPECT_EQ(at(frame, 50, 48).g, 255) << "just below";
 }
 
 TEST_F(RendererPictures, WithDecodingOffTheFrameOffThePictureIsInTheFirstFrame) {
