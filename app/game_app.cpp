@@ -213,7 +213,7 @@ struct Session {
       const engine::RenderStats& r = renderer->stats();
       // The first whole picture: a frame of bare clear colour (or one stepped
       // undrawn), or one drawing stand-ins for pictures still decoding, is not yet it.
-      if (firstFrameAt == 0 && r.drawCalls > 0 && renderer->picturesDecoding() == 0) {
+      if (firstFrameAt == 0 && r.drawCalls > 0 && renderer->picturesDecoding() == 0 && r.pictureStandIns == 0) {
         firstFrameAt = secondsSince(start);
         renderer->settings().decodePicturesOffFrame = true;
       }

@@ -6,7 +6,9 @@ packs like a photograph, not like flat colour), and the bot plays its levels
 in an offscreen window. Prints, per build, the median over the runs of the
 longest frame (wall and main-thread CPU) and of the 99th percentile.
 
-  picture_hitch.py [--runs 5] [--levels 3] [label=binary ...]
+  picture_hitch.py [--runs 5] [--levels 3] [--side 2048] [label=binary ...]
+
+--side 256 keeps the shipped pictures as they are: the same runs without big pictures.
 
 Without a binary it measures build/release/app/answer-arena; pass two
 (before=old/answer-arena after=build/release/app/answer-arena) to compare.
@@ -73,6 +75,8 @@ def read_png(path):
 
 def write_big_png(source, path, rng):
     width, height, rows = read_png(source)
+    if width >= SIDE and height >= SIDE:
+        return
     scale_x, scale_y = SIDE // width, SIDE // height
     # The low two bits of each colour channel, never of alpha.
     mask = int.from_bytes(b"\x03\x03\x03\x00" * SIDE, "big")
@@ -128,8 +132,11 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--levels", type=int, default=3)
+    parser.add_argument("--side", type=int, default=SIDE, help="question pictures' side in pixels")
     parser.add_argument("games", nargs="*", help="label=binary")
     a = parser.parse_args()
+    global SIDE
+    SIDE = a.side
     games = [tuple(g.split("=", 1)) for g in a.games] or [("game", DEFAULT_GAME)]
     with tempfile.TemporaryDirectory(prefix="aa-picture-hitch-") as folder:
         copies, pictures = make_tree(folder, games)

@@ -337,6 +337,7 @@ struct Renderer::Gpu {
   // 2048x2048 picture is 16 MiB: sent whole, its frame would wait on the copy).
   static constexpr size_t kUploadBytesPerFrame = 2 << 20;
   size_t uploadBudget = kUploadBytesPerFrame;
+  int standIns = 0;  // drawn this frame
   std::shared_ptr<Texture> clear = [] {
     auto t = Texture::fromPixels(1, 1, {255, 255, 255, 0}, "clear");
     t->mipmaps = false;
@@ -500,7 +501,10 @@ struct Renderer::Gpu {
     return standIn(opaque);
   }
 
-  const Texture& standIn(bool opaque) const { return opaque ? *Texture::white() : *clear; }
+  const Texture& standIn(bool opaque) {
+    ++standIns;
+    return opaque ? *Texture::white() : *clear;
+  }
 
   // Uploads the mesh when new or changed; false for a mesh that cannot be drawn.
   bool upload(const Mesh& mesh) {
@@ -968,6 +972,7 @@ void Renderer::submit() {
   g.drainGarbage();
   g.pictures.poll();  // pictures decoded since the last frame start going to the GPU in this one
   g.uploadBudget = Gpu::kUploadBytesPerFrame;
+  g.standIns = 0;
   const bool offFrame = settings_.decodePicturesOffFrame;
   if (viewport.x <= 0 || viewport.y <= 0) return;
   using Clock = std::chrono::steady_clock;
@@ -1149,6 +1154,7 @@ void Renderer::submit() {
   }
   passDone(RenderPass::Ui);
   stats_.drawCalls = stats_.shadowDrawCalls + stats_.sceneDrawCalls + stats_.uiDrawCalls;
+  stats_.pictureStandIns = g.standIns;
 }
 
 size_t Renderer::picturesDecoding() const { return gpu_ ? gpu_->pictures.pending() : 0; }

@@ -63,6 +63,8 @@ struct RenderStats {
   int triangles = 0;
   // An opaque UI layer hid the whole frame: the scene's passes were skipped.
   bool sceneHidden = false;
+  // Pictures drawn as their stand-in: still decoding, or going to the GPU a slice a frame.
+  int pictureStandIns = 0;
   // Wall-clock seconds of the last frame's parts: gathering and batching on
   // the CPU, issuing the GL calls, and presenting (where a driver waits for
   // the GPU, or a software rasteriser does its work).
@@ -88,7 +90,8 @@ class Renderer : public SceneSystem {
   RenderSettings& settings() { return settings_; }
   const RenderStats& stats() const { return stats_; }
   bool hasContext() const { return window_ != nullptr && ready_; }
-  // Pictures being decoded off the frame thread, or decoded and not yet drawn.
+  // Pictures being decoded off the frame thread, or decoded and not yet
+  // handed over (stats().pictureStandIns counts those not yet on screen).
   size_t picturesDecoding() const;
   // Pixels the frame is drawn into: the window's drawable size, or without a
   // window the size set here (default 540 x 960), so the UI lays out the same.

@@ -62,7 +62,8 @@ class RendererPictures : public ::testing::Test {
     return sprite;
   }
 
-  // Frames until no picture is decoding; false after five seconds.
+  // Frames until no picture is decoding; false after five seconds. `last` is
+  // the frame in which the last one was handed over.
   static bool framesUntilDecoded(OffscreenView& view, Image* last) {
     auto start = std::chrono::steady_clock::now();
     do {
@@ -70,7 +71,6 @@ class RendererPictures : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
       *last = view.frame();
     } while (view.renderer->picturesDecoding() > 0);
-    *last = view.frame();  // delivered in the frame above: drawn from this one on
     return true;
   }
 
@@ -88,8 +88,10 @@ TEST_F(RendererPictures, APictureIsDrawnOnceDecodedAndTheFrameBeforeDrawsNothing
   Image first = view.frame();
   EXPECT_NEAR(pixelAt(first, 50, 50).b, clear.b * 255, 2) << "not waited for: the background shows through";
   EXPECT_EQ(view.renderer->picturesDecoding(), 1u);
+  EXPECT_EQ(view.renderer->stats().pictureStandIns, 1);
   Image later;
   ASSERT_TRUE(framesUntilDecoded(view, &later));
+  EXPECT_EQ(view.renderer->stats().pictureStandIns, 0) << "small: up whole in the frame it is handed over in";
   EXPECT_EQ(pixelAt(later, 50, 50).r, 255);
   EXPECT_EQ(pixelAt(later, 50, 50).b, 0);
   EXPECT_FALSE(sprite->sprite->texture->decoded()) << "once on the GPU the CPU copy goes, as before";
@@ -104,15 +106,20 @@ TEST_F(RendererPictures, ABigPictureGoesToTheGpuOverFramesAndShowsWhole) {
   Rgba clear = view.scene->find("Camera")->getComponent<Camera>()->clearColor;
   Image frame;
   ASSERT_TRUE(framesUntilDecoded(view, &frame));
-  // Delivered two frames ago: half its rows went up then, the other half in the frame after.
-  EXPECT_NEAR(at(frame, 50, 75).b, clear.b * 255, 2) << "not drawn while its rows go up";
-  frame = view.frame();  // its smaller levels, and then it is drawn
-  EXPECT_EQ(at(frame, 50, 75).r, 255) << "top half";
-  EXPECT_EQ(at(frame, 50, 75).g, 0);
-  EXPECT_EQ(at(frame, 50, 25).g, 255) << "bottom half";
-  EXPECT_EQ(at(frame, 50, 25).r, 0);
-  EXPECT_EQ(at(frame, 50, 52).r, 255) << "just above the middle, where the slices meet";
-  EXPECT_EQ(at(frame, 50, 48).g, 255) << "just below";
+  // Half its rows go up in the frame it is handed over in, half in the next,
+  // its smaller levels in the one after, which draws it.
+  for (int slice = 0; slice < 2; ++slice) {
+    EXPECT_EQ(view.renderer->stats().pictureStandIns, 1) << slice;
+    EXPECT_NEAR(pixelAt(frame, 50, 75).b, clear.b * 255, 2) << "not drawn while its rows go up";
+    frame = view.frame();
+  }
+  EXPECT_EQ(view.renderer->stats().pictureStandIns, 0);
+  EXPECT_EQ(pixelAt(frame, 50, 75).r, 255) << "top half";
+  EXPECT_EQ(pixelAt(frame, 50, 75).g, 0);
+  EXPECT_EQ(pixelAt(frame, 50, 25).g, 255) << "bottom half";
+  EXPECT_EQ(pixelAt(frame, 50, 25).r, 0);
+  EXPECT_EQ(pixelAt(frame, 50, 52).r, 255) << "just above the middle, where the slices meet";
+  EXPECT_EQ(pixelAt(frame, 50, 48).g, 255) << "just below";
 }
 
 TEST_F(RendererPictures, WithDecodingOffTheFrameOffThePictureIsInTheFirstFrame) {
