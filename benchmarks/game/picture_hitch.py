@@ -129,13 +129,13 @@ def window_run(game, levels):
 
 
 def main():
+    global SIDE
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--levels", type=int, default=3)
     parser.add_argument("--side", type=int, default=SIDE, help="question pictures' side in pixels")
     parser.add_argument("games", nargs="*", help="label=binary")
     a = parser.parse_args()
-    global SIDE
     SIDE = a.side
     games = [tuple(g.split("=", 1)) for g in a.games] or [("game", DEFAULT_GAME)]
     with tempfile.TemporaryDirectory(prefix="aa-picture-hitch-") as folder:
