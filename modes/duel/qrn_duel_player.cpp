@@ -203,6 +203,11 @@ int32_t Qrn_DuelPlayer::CannotThrowReason() const {
   return kCanThrow;
 }
 
+bool Qrn_DuelPlayer::SteersFinalBall() const {
+  Qrn_DuelBall* ball = isWin ? BallOf(ballObj.get()) : nullptr;
+  return ball && ball->IsLaunch() && ball->IsMove() && ball->IsMove_2();
+}
+
 void Qrn_DuelPlayer::OnDrawLine(engine::Vec3 _speed) {
   engine::Node* aim = m_AimAtLine_Tra.get();
   if (!ballObj || !aim) return;

@@ -82,6 +82,8 @@ class Qrn_DuelPlayer : public Qrn_Player {
   static constexpr int32_t kNotReady = 2;    // the start, before aiming is allowed
   static constexpr int32_t kAtFinish = 3;    // on the way to the finish, before the final throw
   int32_t CannotThrowReason() const;
+  // The final ball flies through the reward row and a drag steers it.
+  bool SteersFinalBall() const;
   // Presses so far, and the reason the last one could not throw (judged
   // before this frame's aim, so a tap that throws is not taken for one that
   // found the hand empty after it).

@@ -2,7 +2,8 @@
 // shows the drag with the player's own arc, whose marker lands where the
 // shown drag would throw; a touch of the player puts it aside; the first
 // throw that hits an option ends it for good (also across a new stage), and
-// a save with progress never sees it. A touch that cannot throw says why.
+// a save with progress never sees it. A touch that cannot throw says why, and
+// the final ball says that a drag steers it.
 #include "duel_fixture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -210,6 +211,34 @@ TEST_F(DuelTutorialTest, EveryStateThatIgnoresATouchHasAReason) {
   for (int32_t reason : {Qrn_DuelPlayer::kBallComing, Qrn_DuelPlayer::kNoBall, Qrn_DuelPlayer::kNotReady,
                          Qrn_DuelPlayer::kAtFinish})
     EXPECT_FALSE(config->GetTxt("txt_play_cannot_" + std::to_string(reason)).empty()) << reason;
+}
+
+TEST_F(DuelTutorialTest, TheFinalBallSaysADragSteersItUntilTheFirstTouchOfItsFlight) {
+  Boot(DuelLevel(1, 0));
+  MakeOverlay();
+  enemy->moveSpeed = 0;
+  game->OnStartGame();
+  engine::Node* hint = overlay->m_SteerHint_Obj.get();
+  ASSERT_NE(hint, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return player->IsWin(); }, 30));
+  EXPECT_FALSE(hint->activeSelf()) << "on the way to the finish";
+  input->addScript(engine::ScriptedPointer().tap(0, {540, 400}));  // before the ball leaves: counts for nothing
+  ASSERT_TRUE(StepUntil([&] { return player->SteersFinalBall(); }, 10));
+  Step();
+  EXPECT_TRUE(hint->activeSelf());
+  engine::Node* line = hint->findInDescendants("txt_play_hint_final");
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->getComponent<engine::Text>()->text, config->GetTxt("txt_play_hint_final"));
+  EXPECT_FALSE(config->GetTxt("txt_play_hint_final").empty());
+
+  input->addScript(engine::ScriptedPointer().tap(0, {540, 400}));
+  Step(2);
+  EXPECT_FALSE(hint->activeSelf()) << "the player has touched: the line has done its work";
+  ASSERT_TRUE(player->SteersFinalBall());
+  Step(10);
+  EXPECT_FALSE(hint->activeSelf()) << "and does not come back in the same flight";
+  ASSERT_TRUE(StepUntil([&] { return !player->SteersFinalBall(); }, 10));
+  EXPECT_FALSE(hint->activeSelf());
 }
 
 }  // namespace
