@@ -11,6 +11,8 @@
 #include <fstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
@@ -36,8 +38,10 @@ class RendererPictures : public ::testing::Test {
  protected:
   void SetUp() override {
     registerPictureLoaders();
+    // Per process: several checkouts may run these tests at once on one machine.
     folder = std::filesystem::temp_directory_path() /
-             ("aa_renderer_pictures_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+             ("aa_renderer_pictures_" + std::to_string(::getpid()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder);
     Image red{64, 64, {}};
     for (int i = 0; i < 64 * 64; ++i) red.rgba.insert(red.rgba.end(), {255, 0, 0, 255});
