@@ -63,10 +63,11 @@ void main() {
   // signed so that mirrored objects keep outward normals.
   vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
   mat3 cofactor = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1));
-  vNormal = cofactor * aNormal * sign(dot(c0, cross(c1, c2)));
+  float handedness = sign(dot(c0, cross(c1, c2)));
+  vNormal = cofactor * aNormal * handedness;
   vUv = aUv * iUvTransform.xy + iUvTransform.zw;
   vColor = iColor;
-  vParams = iParams;
+  vParams = vec4(iParams.xyz, handedness);  // w: -1 where mirrored, its faces wound the other way
   vLight = uLightViewProjection * world;
   gl_Position = uViewProjection * world;
 }
@@ -112,7 +113,7 @@ void main() {
     return;
   }
   vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
+  if (gl_FrontFacing != (vParams.w >= 0.0)) n = -n;
   vec3 l = -uLightDirection;
   float diffuse = max(dot(n, l), 0.0);
   float visible = 1.0;
@@ -928,9 +929,13 @@ void Renderer::prepare(Scene& scene, Vec2i viewport) {
              std::fabs(m[1]) * localExtent.x + std::fabs(m[5]) * localExtent.y + std::fabs(m[9]) * localExtent.z,
              std::fabs(m[2]) * localExtent.x + std::fabs(m[6]) * localExtent.y + std::fabs(m[10]) * localExtent.z};
       item.visible = boxInside(viewPlanes, c, e);
+      Vec3 c0{m[0], m[1], m[2]}, c1{m[4], m[5], m[6]}, c2{m[8], m[9], m[10]};
+      float handedness = dot(c0, cross(c1, c2));
+      // A mirrored object's triangles wind the other way on screen: culling
+      // back faces would show its inside, so it is drawn from both sides.
+      if (handedness < 0) item.doubleSided = true;
       if (f.shadows && item.castShadows && boxInside(lightPlanes, c, e)) {
-        Vec3 c0{m[0], m[1], m[2]}, c1{m[4], m[5], m[6]}, c2{m[8], m[9], m[10]};
-        item.castsFrontFacesOnly = slot.closed && dot(c0, cross(c1, c2)) > 0;
+        item.castsFrontFacesOnly = slot.closed && handedness > 0;
         g.casters.push_back(&item);
       }
       if (!item.visible) {

@@ -132,6 +132,25 @@ TEST(Renderer, EveryKindOfCasterShadesTheFloor) {
   }
 }
 
+// A mirrored object's triangles wind the other way on screen: it must still
+// show its outside, as the same object unmirrored does.
+TEST(Renderer, AMirroredObjectShowsItsOutside) {
+  Rgb seen[2];
+  for (int mirrored = 0; mirrored < 2; ++mirrored) {
+    OffscreenView view(100, 100);
+    ASSERT_TRUE(view.ok());
+    Scene& s = *view.scene;
+    addCamera(s, {0, 4, -6}, {0, 0, 0});
+    addSun(s, {50, 30, 0});
+    Node* box = addMesh(s, "Box", Mesh::box({2, 2, 2}), colored({0.8f, 0.8f, 0.8f, 1}), {});
+    box->setLocalScale({mirrored ? -1.0f : 1.0f, 1, 1});
+    seen[mirrored] = at(view.frame(), 50, 50);
+  }
+  EXPECT_NEAR(seen[1].r, seen[0].r, 3);
+  EXPECT_NEAR(seen[1].g, seen[0].g, 3);
+  EXPECT_NEAR(seen[1].b, seen[0].b, 3);
+}
+
 TEST(Renderer, BatchesALevelIntoAFewDrawCalls) {
   OffscreenView view(270, 480);
   ASSERT_TRUE(view.ok());
