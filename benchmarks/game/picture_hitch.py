@@ -27,49 +27,20 @@ import tempfile
 import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tools", "assetgen"))
+import raster  # noqa: E402  (the project's PNG reader)
 DEFAULT_GAME = os.path.join(ROOT, "build/release/app/answer-arena")
 SIDE = 2048
 
 
 def read_png(path):
     """(width, height, rows) of an 8-bit RGBA or RGB PNG, rows as RGBA bytes."""
-    data = open(path, "rb").read()
-    pos, idat = 8, b""
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            if depth != 8 or colour not in (2, 6):
-                raise SystemExit(f"{path}: only 8-bit RGB or RGBA")
-            channels = 4 if colour == 6 else 3
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - channels] if i >= channels else 0
-            b = previous[i]
-            c = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        previous = line
-        if channels == 3:
-            line = b"".join(bytes(line[i:i + 3]) + b"\xff" for i in range(0, stride, 3))
-        rows.append(bytes(line))
+    try:
+        width, height, channels, rows = raster.read_png(open(path, "rb").read())
+    except ValueError as e:
+        raise SystemExit(f"{path}: {e}")
+    if channels == 3:
+        rows = [b"".join(row[i:i + 3] + b"\xff" for i in range(0, len(row), 3)) for row in rows]
     return width, height, rows
 
 
