@@ -27,6 +27,11 @@ OffscreenView::OffscreenView(int width, int height) {
   renderer->settings().present = false;
 }
 
+Rgb rgbAt(const Image& image, int x, int yFromBottom) {
+  const uint8_t* p = image.pixel(x, image.height - 1 - yFromBottom);
+  return {p[0], p[1], p[2]};
+}
+
 Image OffscreenView::frame() {
   scene->step(1.0f / 60);
   return renderer->readPixels();

@@ -26,6 +26,12 @@ struct OffscreenView {
   Image frame();
 };
 
+struct Rgb {
+  int r, g, b;
+};
+// The colour at (x, y), y counted from the bottom row as GL numbers them.
+Rgb rgbAt(const Image& image, int x, int yFromBottom);
+
 // A node with a MeshFilter and a MeshRenderer.
 Node* addMesh(Scene& scene, const char* name, std::shared_ptr<const Mesh> mesh, std::shared_ptr<Material> material,
               Vec3 position, Vec3 euler = {}, Vec3 scale = Vec3::one());

@@ -24,14 +24,6 @@
 namespace engine {
 namespace {
 
-struct PictureRgb {
-  int r, g, b;
-};
-PictureRgb pixelAt(const Image& image, int x, int yFromBottom) {
-  const uint8_t* p = image.pixel(x, image.height - 1 - yFromBottom);
-  return {p[0], p[1], p[2]};
-}
-
 // A folder of picture files for Resources: a red square, and the same file
 // cut short (its header promises more than its data holds).
 class RendererPictures : public ::testing::Test {
@@ -90,16 +82,16 @@ TEST_F(RendererPictures, APictureIsDrawnOnceDecodedAndTheFrameBeforeDrawsNothing
   Rgba clear = view.scene->find("Camera")->getComponent<Camera>()->clearColor;
 
   Image first = view.frame();
-  EXPECT_NEAR(pixelAt(first, 50, 50).b, clear.b * 255, 2) << "not waited for: the background shows through";
+  EXPECT_NEAR(rgbAt(first, 50, 50).b, clear.b * 255, 2) << "not waited for: the background shows through";
   EXPECT_EQ(view.renderer->picturesDecoding(), 1u);
   EXPECT_EQ(view.renderer->stats().pictureStandIns, 1);
   Image later;
   ASSERT_TRUE(framesUntilDecoded(view, &later));
   EXPECT_EQ(view.renderer->stats().pictureStandIns, 0) << "small: up whole in the frame it is handed over in";
-  EXPECT_EQ(pixelAt(later, 50, 50).r, 255);
-  EXPECT_EQ(pixelAt(later, 50, 50).b, 0);
+  EXPECT_EQ(rgbAt(later, 50, 50).r, 255);
+  EXPECT_EQ(rgbAt(later, 50, 50).b, 0);
   EXPECT_FALSE(sprite->sprite->texture->decoded()) << "once on the GPU the CPU copy goes, as before";
-  EXPECT_EQ(pixelAt(view.frame(), 50, 50).r, 255) << "and it is not decoded again";
+  EXPECT_EQ(rgbAt(view.frame(), 50, 50).r, 255) << "and it is not decoded again";
   EXPECT_EQ(view.renderer->picturesDecoding(), 0u);
 }
 
@@ -114,16 +106,16 @@ TEST_F(RendererPictures, ABigPictureGoesToTheGpuOverFramesAndShowsWhole) {
   // its smaller levels in the one after, which draws it.
   for (int slice = 0; slice < 2; ++slice) {
     EXPECT_EQ(view.renderer->stats().pictureStandIns, 1) << slice;
-    EXPECT_NEAR(pixelAt(frame, 50, 75).b, clear.b * 255, 2) << "not drawn while its rows go up";
+    EXPECT_NEAR(rgbAt(frame, 50, 75).b, clear.b * 255, 2) << "not drawn while its rows go up";
     frame = view.frame();
   }
   EXPECT_EQ(view.renderer->stats().pictureStandIns, 0);
-  EXPECT_EQ(pixelAt(frame, 50, 75).r, 255) << "top half";
-  EXPECT_EQ(pixelAt(frame, 50, 75).g, 0);
-  EXPECT_EQ(pixelAt(frame, 50, 25).g, 255) << "bottom half";
-  EXPECT_EQ(pixelAt(frame, 50, 25).r, 0);
-  EXPECT_EQ(pixelAt(frame, 50, 52).r, 255) << "just above the middle, where the slices meet";
-  EXPECT_EQ(pixelAt(frame, 50, 48).g, 255) << "just below";
+  EXPECT_EQ(rgbAt(frame, 50, 75).r, 255) << "top half";
+  EXPECT_EQ(rgbAt(frame, 50, 75).g, 0);
+  EXPECT_EQ(rgbAt(frame, 50, 25).g, 255) << "bottom half";
+  EXPECT_EQ(rgbAt(frame, 50, 25).r, 0);
+  EXPECT_EQ(rgbAt(frame, 50, 52).r, 255) << "just above the middle, where the slices meet";
+  EXPECT_EQ(rgbAt(frame, 50, 48).g, 255) << "just below";
 }
 
 TEST_F(RendererPictures, WithDecodingOffTheFrameOffThePictureIsInTheFirstFrame) {
@@ -131,7 +123,7 @@ TEST_F(RendererPictures, WithDecodingOffTheFrameOffThePictureIsInTheFirstFrame) 
   ASSERT_TRUE(view.ok());
   view.renderer->settings().decodePicturesOffFrame = false;
   show(view, "red");
-  EXPECT_EQ(pixelAt(view.frame(), 50, 50).r, 255);
+  EXPECT_EQ(rgbAt(view.frame(), 50, 50).r, 255);
   EXPECT_EQ(view.renderer->picturesDecoding(), 0u);
 }
 
@@ -144,7 +136,7 @@ TEST_F(RendererPictures, APictureThatFailsToDecodeShowsMagentaAndIsReportedOnce)
   EXPECT_FALSE(sprite->sprite->isPlaceholder) << "its header is sound: refused only once decoded";
   Image frame;
   ASSERT_TRUE(framesUntilDecoded(view, &frame));
-  PictureRgb c = pixelAt(frame, 50, 50);
+  Rgb c = rgbAt(frame, 50, 50);
   EXPECT_EQ(c.r, 255);
   EXPECT_EQ(c.g, 0);
   EXPECT_EQ(c.b, 255);
@@ -156,7 +148,7 @@ TEST_F(RendererPictures, APictureThatFailsToDecodeShowsMagentaAndIsReportedOnce)
   auto* copy = again.scene->createNode("picture")->addComponent<SpriteRenderer>();
   copy->sprite = sprite->sprite;
   copy->pixelsPerUnit = 16;
-  EXPECT_EQ(pixelAt(again.frame(), 50, 50).b, 255);
+  EXPECT_EQ(rgbAt(again.frame(), 50, 50).b, 255);
   EXPECT_EQ(again.renderer->picturesDecoding(), 0u);
   EXPECT_EQ(log.count(LogLevel::Error), 1u);
 }
@@ -175,7 +167,7 @@ TEST_F(RendererPictures, APictureLetGoWhileItDecodesIsDropped) {
     Image frame;
     ASSERT_TRUE(framesUntilDecoded(view, &frame));
     Rgba clear = view.scene->find("Camera")->getComponent<Camera>()->clearColor;
-    EXPECT_NEAR(pixelAt(frame, 50, 50).b, clear.b * 255, 2);
+    EXPECT_NEAR(rgbAt(frame, 50, 50).b, clear.b * 255, 2);
   }
 }
 

@@ -22,14 +22,6 @@
 namespace engine {
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
-Rgb at(const Image& image, int x, int yFromBottom) {
-  const uint8_t* p = image.pixel(x, image.height - 1 - yFromBottom);
-  return {p[0], p[1], p[2]};
-}
-
 TEST(RendererScreens, LitPrimitivesWithShadows) {
   OffscreenView view;
   ASSERT_TRUE(view.ok());
@@ -90,12 +82,12 @@ TEST(Renderer, ShadowsDarkenTheFloorUnderAnObject) {
   // Column 140 sees the floor at x = 2.3, under the roof's edge (the roof, nearer
   // the camera, covers columns 143 to 187); column 40 sees open floor.
   Image lit = view.frame();
-  Rgb open = at(lit, 40, 100), shaded = at(lit, 140, 100);
+  Rgb open = rgbAt(lit, 40, 100), shaded = rgbAt(lit, 140, 100);
   s.find("Roof")->setActive(false);
   Image unshaded = view.frame();
   EXPECT_GT(open.r, 150);
-  EXPECT_NEAR(at(unshaded, 40, 100).r, open.r, 2);
-  EXPECT_LT(shaded.r + 30, at(unshaded, 140, 100).r) << "no shadow under the roof";
+  EXPECT_NEAR(rgbAt(unshaded, 40, 100).r, open.r, 2);
+  EXPECT_LT(shaded.r + 30, rgbAt(unshaded, 140, 100).r) << "no shadow under the roof";
 }
 
 // The shadow map skips the back faces of closed, unmirrored meshes only: each
@@ -128,7 +120,7 @@ TEST(Renderer, EveryKindOfCasterShadesTheFloor) {
     roof->setActive(false);
     Image open = view.frame();
     // Column 140 sees the floor under the roof's edge, as below.
-    EXPECT_LT(at(shaded, 140, 100).r + 30, at(open, 140, 100).r) << c.what << ": no shadow";
+    EXPECT_LT(rgbAt(shaded, 140, 100).r + 30, rgbAt(open, 140, 100).r) << c.what << ": no shadow";
   }
 }
 
@@ -144,7 +136,7 @@ TEST(Renderer, AMirroredObjectShowsItsOutside) {
     addSun(s, {50, 30, 0});
     Node* box = addMesh(s, "Box", Mesh::box({2, 2, 2}), colored({0.8f, 0.8f, 0.8f, 1}), {});
     box->setLocalScale({mirrored ? -1.0f : 1.0f, 1, 1});
-    seen[mirrored] = at(view.frame(), 50, 50);
+    seen[mirrored] = rgbAt(view.frame(), 50, 50);
   }
   EXPECT_NEAR(seen[1].r, seen[0].r, 3);
   EXPECT_NEAR(seen[1].g, seen[0].g, 3);
@@ -205,9 +197,9 @@ TEST(Renderer, TextureScaleIsPerRendererAfterTheFirstWrite) {
   // Count light/dark changes down a column through each quad: 1 repeat vs 6.
   auto transitions = [&](int x) {
     int count = 0;
-    bool wasLight = at(frame, x, 30).r > 128;
+    bool wasLight = rgbAt(frame, x, 30).r > 128;
     for (int y = 31; y < 170; ++y) {
-      bool light = at(frame, x, y).r > 128;
+      bool light = rgbAt(frame, x, y).r > 128;
       if (light != wasLight) ++count;
       wasLight = light;
     }
@@ -232,7 +224,7 @@ TEST(Renderer, GlassBlendsOverWhatIsBehindIt) {
   addMesh(s, "glass", Mesh::quad({2, 2}), glass, {0, 0, 0});
   addMesh(s, "wall", Mesh::quad({10, 10}), red, {0, 0, 2});
   Image frame = view.frame();
-  Rgb mid = at(frame, 50, 50), edge = at(frame, 5, 5);
+  Rgb mid = rgbAt(frame, 50, 50), edge = rgbAt(frame, 5, 5);
   EXPECT_NEAR(mid.r, 128, 6);
   EXPECT_NEAR(mid.b, 128, 6);
   EXPECT_EQ(edge.r, 255);
@@ -249,10 +241,10 @@ TEST(Renderer, ChangedPixelsAreUploadedAgain) {
   m->texture = texture;
   m->unlit = true;
   addMesh(s, "quad", Mesh::quad({10, 10}), m, {});
-  EXPECT_EQ(at(view.frame(), 32, 32).r, 255);
+  EXPECT_EQ(rgbAt(view.frame(), 32, 32).r, 255);
   auto& px = texture->editPixels();
   px = {0, 255, 0, 255};
-  Rgb c = at(view.frame(), 32, 32);
+  Rgb c = rgbAt(view.frame(), 32, 32);
   EXPECT_EQ(c.r, 0);
   EXPECT_EQ(c.g, 255);
 }
@@ -271,9 +263,9 @@ TEST(Renderer, AReloadablePictureKeepsOnlyItsGpuCopyOnceDrawn) {
     ASSERT_TRUE(view.ok());
     addCamera(*view.scene, {0, 0, -5}, {0, 0, 0});
     addMesh(*view.scene, "quad", Mesh::quad({10, 10}), m, {});
-    EXPECT_EQ(at(view.frame(), 32, 32).r, 255);
+    EXPECT_EQ(rgbAt(view.frame(), 32, 32).r, 255);
     EXPECT_FALSE(picture->decoded()) << "the CPU copy is let go";
-    EXPECT_EQ(at(view.frame(), 32, 32).r, 255);
+    EXPECT_EQ(rgbAt(view.frame(), 32, 32).r, 255);
     EXPECT_EQ(decodes, window + 1) << "decoded once per upload";
   }
   EXPECT_EQ(picture->pixels(), (std::vector<uint8_t>{255, 0, 0, 255})) << "decoded again when asked";
@@ -294,10 +286,10 @@ TEST(Renderer, CoverageTexturesDrawAsWhiteWithThatAlpha) {
   for (UiVertex& c : v) c.color = {1, 1, 1, 1};
   view.renderer->uiDrawList().addQuad(glyphs.get(), {}, v);
   Image frame = view.frame();
-  EXPECT_EQ(at(frame, 25, 75).r, 255) << "full coverage: white";
-  EXPECT_EQ(at(frame, 25, 75).b, 255);
-  EXPECT_NEAR(at(frame, 75, 75).g, 128, 2) << "half coverage: half way to white";
-  EXPECT_EQ(at(frame, 50, 25).r, 0) << "no coverage: the ground";
+  EXPECT_EQ(rgbAt(frame, 25, 75).r, 255) << "full coverage: white";
+  EXPECT_EQ(rgbAt(frame, 25, 75).b, 255);
+  EXPECT_NEAR(rgbAt(frame, 75, 75).g, 128, 2) << "half coverage: half way to white";
+  EXPECT_EQ(rgbAt(frame, 50, 25).r, 0) << "no coverage: the ground";
 }
 
 // A picture drawn far smaller than it is samples its small mipmap levels:
@@ -331,7 +323,7 @@ TEST(Renderer, MipmappedPicturesDrawnSmallShowTheirAverage) {
   quad(colour.get(), 0, white);
   quad(glyphs.get(), 10, white);
   Image frame = view.frame();
-  Rgb purple = at(frame, 2, 2), grey = at(frame, 12, 2);
+  Rgb purple = rgbAt(frame, 2, 2), grey = rgbAt(frame, 12, 2);
   EXPECT_NEAR(purple.r, 128, 4);
   EXPECT_NEAR(purple.g, 0, 2);
   EXPECT_NEAR(purple.b, 128, 4);
@@ -353,14 +345,14 @@ TEST(Renderer, WorldPicturesShowTheirSpriteTheRightWayUp) {
   sprite->sprite = Sprite::fromTexture(texture);
   sprite->pixelsPerUnit = 0.5f;  // 4 x 4 units
   Image frame = view.frame();
-  Rgb top = at(frame, 50, 70), bottom = at(frame, 50, 30);
+  Rgb top = rgbAt(frame, 50, 70), bottom = rgbAt(frame, 50, 30);
   EXPECT_EQ(top.r, 255);
   EXPECT_EQ(top.g, 0);
   EXPECT_EQ(bottom.g, 255);
   EXPECT_EQ(bottom.r, 0);
 
   sprite->color = {1, 1, 1, 0};  // fully faded
-  Rgb faded = at(view.frame(), 50, 70);
+  Rgb faded = rgbAt(view.frame(), 50, 70);
   Rgba clear = s.find("Camera")->getComponent<Camera>()->clearColor;
   EXPECT_NEAR(faded.b, clear.b * 255, 2);
 }
@@ -377,9 +369,9 @@ TEST(Renderer, DrawsTheUiListInWindowPixelsOverTheSceneAndClipsIt) {
   quad(0, 0, 50, 20, {1, 0, 0, 1});                              // bottom-left strip
   quad(0, 50, 100, 100, {0, 1, 0, 1}, ClipRect{0, 0, 30, 100});  // clipped to x < 30
   Image frame = view.frame();
-  EXPECT_EQ(at(frame, 10, 10).r, 255);
-  EXPECT_EQ(at(frame, 10, 90).g, 255);
-  EXPECT_NE(at(frame, 60, 90).g, 255);
+  EXPECT_EQ(rgbAt(frame, 10, 10).r, 255);
+  EXPECT_EQ(rgbAt(frame, 10, 90).g, 255);
+  EXPECT_NE(rgbAt(frame, 60, 90).g, 255);
   EXPECT_EQ(view.renderer->stats().uiDrawCalls, 2);
   // The list is emptied once drawn.
   EXPECT_TRUE(view.renderer->uiDrawList().commands().empty());
@@ -420,15 +412,15 @@ TEST(Renderer, AnOpaqueFullScreenLayerHidesTheSceneAndTheUiUnderIt) {
     EXPECT_EQ(stats.sceneHidden, c.hides) << c.what;
     EXPECT_EQ(stats.sceneDrawCalls == 0, c.hides) << c.what;
     EXPECT_EQ(stats.uiDrawCalls, c.hides ? 2 : 3) << c.what;
-    EXPECT_EQ(at(frame, 75, 75).g, 255) << c.what << ": the layer over it is drawn";
+    EXPECT_EQ(rgbAt(frame, 75, 75).g, 255) << c.what << ": the layer over it is drawn";
     if (c.hides) {
-      Rgb under = at(frame, 10, 10), middle = at(frame, 40, 50);
+      Rgb under = rgbAt(frame, 10, 10), middle = rgbAt(frame, 40, 50);
       EXPECT_EQ(under.b, 255) << "the layer, not what it hides";
       EXPECT_EQ(under.g, 0);
       EXPECT_EQ(middle.r, 0);
       EXPECT_EQ(middle.b, 255);
     } else {
-      EXPECT_GT(at(frame, 75, 20).r, 100) << c.what << ": the scene shows through";
+      EXPECT_GT(rgbAt(frame, 75, 20).r, 100) << c.what << ": the scene shows through";
     }
   }
 }
@@ -493,8 +485,8 @@ TEST(Renderer, DrawsWhatATemplateDescribes) {
   instantiate(*view.scene, t.get());
   Image frame = view.frame();
   EXPECT_EQ(view.renderer->stats().objects, 2);
-  EXPECT_EQ(at(frame, 2, 2).g, 255);  // the wall, unlit
-  EXPECT_GT(at(frame, 32, 32).b, at(frame, 2, 2).b + 40) << "the glass tints the middle";
+  EXPECT_EQ(rgbAt(frame, 2, 2).g, 255);  // the wall, unlit
+  EXPECT_GT(rgbAt(frame, 32, 32).b, rgbAt(frame, 2, 2).b + 40) << "the glass tints the middle";
 }
 
 TEST(Renderer, HeadlessDrawsNothingAndEmptiesTheUiList) {
